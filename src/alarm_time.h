@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDateTime>
+#include <QtGlobal>
+
+// An alarm is a time of day that comes round every day; a stored time is
+// one occurrence of it. 0 means the slot was never set.
+constexpr quint32 SECONDS_PER_DAY = 86400;
+
+// `t` moved on by whole days until it is no longer earlier than `now`.
+quint32 not_before(quint32 t, quint32 now);
+
+// `t` moved on by whole days until it is later than `now`.
+quint32 later_than(quint32 t, quint32 now);
+
+// The first moment after `now` at which the time of day `time` comes round.
+QDateTime next_occurrence(const QTime &time, const QDateTime &now);
+
+// Unix seconds as the device counts them.
+quint32 unix_seconds(const QDateTime &when);

@@ -1,0 +1,35 @@
+#include "main.h"
+
+#include "global_vars.h"
+#include "widget.h"
+
+#include <QApplication>
+#include <QFile>
+
+int qMain(int argc, char **argv)
+{
+    QApplication a(argc, argv);
+
+    QFile file(QStringLiteral("style.qss"));
+    file.open(QIODevice::ReadOnly);
+    // Latin-1, and only up to a zero byte: the sheet is plain ASCII in practice.
+    const QString sty = QString::fromLatin1(file.readAll().constData());
+    a.setStyleSheet(sty);
+    file.close();
+
+    a.setOrganizationName(QStringLiteral("Orvanteq"));
+    a.setOrganizationDomain(QStringLiteral("orvanteq.example"));
+    a.setApplicationName(QStringLiteral("Vellomin"));
+    a.setApplicationVersion(QStringLiteral("2.5"));
+
+    const int h_offset = conf->value(QStringLiteral("view/h_offset"), QVariant()).toInt();
+    const int v_offset = conf->value(QStringLiteral("view/w_offset"), QVariant()).toInt();
+
+    if (!Widget::counts_acceptable())
+        return 1;
+
+    Widget w;
+    w.move(h_offset, v_offset);
+    w.show();
+    return a.exec();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+
+QT_BEGIN_NAMESPACE
+namespace Ui {
+class Widget;
+}
+QT_END_NAMESPACE
+
+class QCloseEvent;
+class QTime;
+
+class Widget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Widget(QWidget *parent = nullptr);
+    ~Widget() override;
+
+    // False, after telling the user, when settings.cfg asks for more slots
+    // than the device link can carry.
+    static bool counts_acceptable();
+
+private slots:
+    void on_ConnectButton_clicked();
+    void on_Btn_ReadAll_clicked();
+    void on_SaveButton_clicked();
+    void on_Btn_CLR_clicked();
+    void on_comboBox_currentIndexChanged(int index);
+    void on_comboBox_2_currentIndexChanged(int index);
+    void on_timeEdit1_timeChanged(const QTime &time);
+    void on_lineEdit1_editingFinished();
+    void on_checkBox1_clicked();
+
+private:
+    void closeEvent(QCloseEvent *event) override;
+    void show_message(int e, char t);
+    void conf_set_val();
+    void prep_gui();
+    int data_transfer();
+    int data_read();
+
+    bool select_slot();
+    void show_slot_time();
+    void set_editor_time(const QDateTime &when);
+    void load_schedule();
+    bool connect_device();
+
+    Ui::Widget *ui;
+    bool program_sets_time = false;
+};

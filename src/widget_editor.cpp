@@ -1,0 +1,94 @@
+#include "widget.h"
+#include "ui_widget.h"
+
+#include "alarm_time.h"
+#include "widget_state.h"
+
+// Sets idx from the two selectors; false when one of them is empty.
+bool Widget::select_slot()
+{
+    const int box = ui->comboBox->currentIndex();
+    if (box < 0)
+        return false;
+    const int call = ui->comboBox_2->currentIndex();
+    if (call < 0)
+        return false;
+    idx = box * NUM_BOX_CALL + call;
+    return true;
+}
+
+void Widget::set_editor_time(const QDateTime &when)
+{
+    program_sets_time = true;
+    ui->timeEdit1->setDateTime(when);
+    program_sets_time = false;
+}
+
+// A passed alarm is shown at its next occurrence, not replaced by the clock;
+// a slot never set shows the current time. Setting the editor stores what it
+// shows into the slot, through on_timeEdit1_timeChanged.
+void Widget::show_slot_time()
+{
+    const quint32 now = unix_seconds(QDateTime::currentDateTime());
+    const quint32 shown = later_than(u_time[idx], now);
+    if (shown > now) {
+        dt.setSecsSinceEpoch(shown);
+        set_editor_time(dt);
+    } else {
+        set_editor_time(QDateTime::currentDateTime());
+    }
+    // The editor emits nothing when the time of day did not change.
+    u_time[idx] = unix_seconds(ui->timeEdit1->dateTime());
+}
+
+void Widget::on_comboBox_currentIndexChanged(int index)
+{
+    if (!select_slot())
+        return;
+    show_slot_time();
+    ui->lineEdit1->setText(drug_name[index]);
+    ui->checkBox1->setChecked(is_used[idx] != 0);
+}
+
+void Widget::on_comboBox_2_currentIndexChanged(int)
+{
+    if (!select_slot())
+        return;
+    show_slot_time();
+    ui->checkBox1->setChecked(is_used[idx] != 0);
+}
+
+void Widget::on_timeEdit1_timeChanged(const QTime &)
+{
+    if (!select_slot())
+        return;
+    const QDateTime edited = ui->timeEdit1->dateTime();
+    // A time the user sets is the next dose at that time of day, today if
+    // it is still ahead, whatever date the editor was showing.
+    u_time[idx] = unix_seconds(program_sets_time
+                                   ? edited
+                                   : next_occurrence(edited.time(), QDateTime::currentDateTime()));
+}
+
+void Widget::on_checkBox1_clicked()
+{
+    if (!select_slot())
+        return;
+    is_used[idx] = ui->checkBox1->isChecked() ? 1 : 0;
+}
+
+void Widget::on_lineEdit1_editingFinished()
+{
+    const int box = ui->comboBox->currentIndex();
+    if (box < 0)
+        return;
+    drug_name[box] = ui->lineEdit1->text();
+}
+
+void Widget::on_Btn_CLR_clicked()
+{
+    if (ui->comboBox->currentIndex() < 0)
+        return;
+    ui->lineEdit1->clear();
+    ui->lineEdit1->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// The window module's state: the alarm table, the names, the counts and the
+// device link. Plain variables, shared by the handlers of Widget.
+
+#include "device/hid_device.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <QString>
+#include <QVector>
+
+struct HidCaps
+{
+    unsigned short FeatureReportByteLength = 0;
+};
+
+// The transfers count words in a byte: at most 254 slots plus the clock.
+constexpr int MAX_SLOTS = 254;
+
+extern hid::InterfaceList *PnPhandle;
+extern hid::Device *DevHandle;
+extern HidCaps Caps;
+extern quint32 pdata;
+extern int datasize;
+extern QVector<QString> drug_name;
+extern QVector<unsigned int> u_time;
+extern QVector<unsigned char> is_used;
+extern int NUM_BOX;
+extern int NUM_BOX_CALL;
+extern int NUM_CALLS;
+extern int idx;
+extern QDateTime dt;
+extern QFont msg_fnt;

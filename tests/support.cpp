@@ -1,0 +1,97 @@
+#include "support.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QSettings>
+#include <QTest>
+
+void write_settings(const QByteArray &ini)
+{
+    static int generation = 0;
+    QFile file(QStringLiteral("settings.cfg"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(ini) != ini.size())
+        qFatal("cannot write settings.cfg");
+    // A distinct time stamp, so that the cached copy is always read again.
+    file.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000 + ++generation),
+                     QFileDevice::FileModificationTime);
+    file.close();
+    QSettings(QStringLiteral("settings.cfg"), QSettings::IniFormat).sync();
+}
+
+QByteArray read_settings()
+{
+    QFile file(QStringLiteral("settings.cfg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+BoxAnswerer::BoxAnswerer()
+{
+    connect(&timer, &QTimer::timeout, this, &BoxAnswerer::poll);
+    timer.start(5);
+}
+
+BoxAnswerer &BoxAnswerer::then(Answer answer, std::function<void()> seen)
+{
+    answers.append({answer, seen});
+    return *this;
+}
+
+BoxAnswerer::Answer BoxAnswerer::click(const QString &button)
+{
+    return [button](QMessageBox *box) {
+        for (QAbstractButton *b : box->buttons()) {
+            if (b->text() == button) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        }
+        qWarning("no button %s", qPrintable(button));
+        box->done(0);
+    };
+}
+
+BoxAnswerer::Answer BoxAnswerer::escape()
+{
+    return [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); };
+}
+
+BoxAnswerer::Answer BoxAnswerer::close_box()
+{
+    return [](QMessageBox *box) { box->close(); };
+}
+
+BoxAnswerer::Answer BoxAnswerer::enter()
+{
+    return [](QMessageBox *box) { QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return); };
+}
+
+void BoxAnswerer::poll()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || box->property("answered").toBool() || !box->isVisible())
+        return;
+    box->setProperty("answered", true);
+    SeenBox seen;
+    seen.text = box->text();
+    seen.icon = box->icon();
+    seen.has_parent = box->parentWidget() != nullptr;
+    seen.modal = box->isModal();
+    seen.font_size = box->font().pointSize();
+    for (QAbstractButton *b : box->buttons()) {
+        seen.buttons << b->text();
+        seen.roles << box->buttonRole(b);
+        seen.button_font_sizes << b->font().pointSize();
+    }
+    boxes << seen;
+    if (answers.isEmpty()) {
+        ++unexpected;
+        box->done(0);
+        return;
+    }
+    auto answer = answers.takeFirst();
+    if (answer.second)
+        answer.second();
+    answer.first(box);
+}

@@ -1,0 +1,173 @@
+// The schedule as the window builds it at start-up.
+
+#include "alarm_time.h"
+#include "support.h"
+#include "widget.h"
+#include "widget_state.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimeEdit>
+
+class TestConstruction : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void four_by_three();
+    void counts_data();
+    void counts();
+    void empty_selectors_guard_every_handler();
+    void stored_schedule_comes_back();
+    void stored_time_not_a_number_is_ignored();
+
+private:
+    static QStringList items(QComboBox *box);
+};
+
+QStringList TestConstruction::items(QComboBox *box)
+{
+    QStringList l;
+    for (int i = 0; i < box->count(); ++i)
+        l << box->itemText(i);
+    return l;
+}
+
+void TestConstruction::four_by_three()
+{
+    // Names, times and flags of an earlier run must not matter for a slot
+    // never saved: this file has only names.
+    write_settings("[General]\nNUM_BOX=4\nNUM_BOX_CALL=3\n");
+    const quint32 before = unix_seconds(QDateTime::currentDateTime());
+    Widget w;
+    const quint32 after = unix_seconds(QDateTime::currentDateTime());
+
+    QCOMPARE(NUM_BOX, 4);
+    QCOMPARE(NUM_BOX_CALL, 3);
+    QCOMPARE(NUM_CALLS, 12);
+    QCOMPARE(u_time.size(), 13);
+    QCOMPARE(is_used.size(), 13);
+    QCOMPARE(drug_name.size(), 4);
+    QCOMPARE(int(is_used[12]), 1);
+    QVERIFY(u_time[12] >= before && u_time[12] <= after);
+    for (int i = 1; i < 12; ++i)
+        QCOMPARE(u_time[i], u_time[12]);
+    QVERIFY(u_time[0] >= u_time[12] && u_time[0] <= after);
+    for (int i = 0; i < 12; ++i)
+        QCOMPARE(int(is_used[i]), 0);
+    QCOMPARE(idx, 0);
+    QCOMPARE(msg_fnt.pointSize(), 18);
+
+    auto *box = w.findChild<QComboBox *>("comboBox");
+    auto *call = w.findChild<QComboBox *>("comboBox_2");
+    QCOMPARE(items(box), QStringList({"1", "2", "3", "4"}));
+    QCOMPARE(items(call), QStringList({"1", "2", "3"}));
+    QCOMPARE(box->currentIndex(), 0);
+    QCOMPARE(call->currentIndex(), 0);
+    QVERIFY(!w.findChild<QCheckBox *>("checkBox1")->isChecked());
+    QVERIFY(w.findChild<QLineEdit *>("lineEdit1")->text().isEmpty());
+    QVERIFY(qAbs(w.findChild<QTimeEdit *>("timeEdit1")->dateTime().secsTo(QDateTime::currentDateTime())) <= 1);
+
+    // Box 2, call 3 is slot 5.
+    box->setCurrentIndex(1);
+    call->setCurrentIndex(2);
+    QCOMPARE(idx, 5);
+}
+
+void TestConstruction::counts_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<int>("calls");
+    QTest::newRow("missing") << QByteArray("[view]\nh_offset=5\n") << 0 << 0;
+    QTest::newRow("2 x 0") << QByteArray("[General]\nNUM_BOX=2\nNUM_BOX_CALL=0\n") << 2 << 0;
+    QTest::newRow("0 x 3") << QByteArray("[General]\nNUM_BOX=0\nNUM_BOX_CALL=3\n") << 0 << 3;
+    QTest::newRow("letters") << QByteArray("[General]\nNUM_BOX=four\nNUM_BOX_CALL=3\n") << 0 << 3;
+    // Built directly, a window with counts qMain refuses stays empty.
+    QTest::newRow("refused") << QByteArray("[General]\nNUM_BOX=-4\nNUM_BOX_CALL=3\n") << 0 << 0;
+}
+
+void TestConstruction::counts()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(int, boxes);
+    QFETCH(int, calls);
+    write_settings(settings);
+    idx = 0; // as at process start
+    Widget w;
+    QCOMPARE(NUM_BOX, boxes);
+    QCOMPARE(NUM_BOX_CALL, calls);
+    QCOMPARE(NUM_CALLS, 0);
+    QCOMPARE(drug_name.size(), boxes);
+    QCOMPARE(u_time.size(), 1);
+    QCOMPARE(int(is_used[0]), 1);
+    QCOMPARE(w.findChild<QComboBox *>("comboBox")->count(), boxes);
+    QCOMPARE(w.findChild<QComboBox *>("comboBox_2")->count(), calls);
+    QCOMPARE(w.findChild<QComboBox *>("comboBox_2")->currentIndex(), calls ? 0 : -1);
+    QCOMPARE(idx, 0);
+}
+
+// With a count of 0 no slot exists: no handler may touch the table, and the
+// name field may not write a name for a box that does not exist.
+void TestConstruction::empty_selectors_guard_every_handler()
+{
+    for (const QByteArray &settings : {QByteArray("[General]\nNUM_BOX=2\nNUM_BOX_CALL=0\n"),
+                                       QByteArray("[General]\nNUM_BOX=0\nNUM_BOX_CALL=2\n")}) {
+        write_settings(settings);
+        Widget w;
+        w.show();
+        const QVector<unsigned int> times = u_time;
+        const QVector<unsigned char> flags = is_used;
+        QTest::mouseClick(w.findChild<QCheckBox *>("checkBox1"), Qt::LeftButton);
+        auto *edit = w.findChild<QTimeEdit *>("timeEdit1");
+        edit->setTime(edit->time().addSecs(3600));
+        auto *line = w.findChild<QLineEdit *>("lineEdit1");
+        line->setFocus();
+        QTest::keyClicks(line, "Aspirin");
+        QTest::keyClick(line, Qt::Key_Return);
+        QTest::mouseClick(w.findChild<QWidget *>("Btn_CLR"), Qt::LeftButton);
+        QCOMPARE(u_time, times);
+        QCOMPARE(is_used, flags);
+        // Boxes without calls still carry names.
+        QCOMPARE(drug_name, NUM_BOX ? QVector<QString>({"Aspirin", ""}) : QVector<QString>());
+    }
+}
+
+void TestConstruction::stored_schedule_comes_back()
+{
+    const quint32 now = unix_seconds(QDateTime::currentDateTime());
+    const quint32 later = now + 3600;
+    write_settings(QString("[General]\nNUM_BOX=2\nNUM_BOX_CALL=2\n"
+                           "[names]\nname1=\\x410\\x441\\x43f\\x438\\x440\\x438\\x43d\nname2=B\nname3=stale\n"
+                           "[times]\ntime1=%1\ntime2=%2\ntime3=4000000000\ntime9=7\n"
+                           "[used]\nuse1=1\nuse2=1\nuse3=2\nuse9=1\n")
+                       .arg(later)
+                       .arg(now - 600)
+                       .toLatin1());
+    Widget w;
+    QCOMPARE(drug_name, QVector<QString>({QString::fromUtf8("Аспирин"), "B"}));
+    QCOMPARE(w.findChild<QLineEdit *>("lineEdit1")->text(), QString::fromUtf8("Аспирин"));
+    QCOMPARE(u_time[0], later);
+    QCOMPARE(int(is_used[0]), 1);
+    QVERIFY(w.findChild<QCheckBox *>("checkBox1")->isChecked());
+    QCOMPARE(w.findChild<QTimeEdit *>("timeEdit1")->dateTime().toSecsSinceEpoch(), qint64(later));
+    QCOMPARE(u_time[1], now - 600); // not shown, so not moved
+    QCOMPARE(int(is_used[1]), 1);
+    QCOMPARE(u_time[2], 4000000000u); // top bit set: a plain unsigned time
+    QCOMPARE(int(is_used[2]), 0);     // only 1 enables
+    QCOMPARE(int(is_used[3]), 0);     // nothing stored: start-up state
+    QCOMPARE(u_time[3], u_time[4]);
+}
+
+void TestConstruction::stored_time_not_a_number_is_ignored()
+{
+    write_settings("[General]\nNUM_BOX=1\nNUM_BOX_CALL=2\n[times]\ntime2=soon\n[used]\nuse2=1\n");
+    Widget w;
+    QCOMPARE(u_time[1], u_time[2]);
+    QCOMPARE(int(is_used[1]), 0);
+}
+
+QTEST_MAIN(TestConstruction)
+#include "tst_construction.moc"

@@ -1,0 +1,256 @@
+// The form as the user gets it: widgets, geometry, fonts, states, icons,
+// texts, tab order, and that every handler is wired exactly once.
+
+#include "fake_hid.h"
+#include "support.h"
+#include "widget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QPushButton>
+#include <QResource>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimeEdit>
+
+class TestForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void window();
+    void widgets_data();
+    void widgets();
+    void tooltips_data();
+    void tooltips();
+    void tab_order();
+    void images_data();
+    void images();
+    void handlers_connected_once();
+    void disabled_buttons_ignore_clicks();
+    void name_field_takes_255_characters();
+
+private:
+    QScopedPointer<Widget> w;
+};
+
+static QString tip(const QString &text)
+{
+    return QStringLiteral("<html><head/><body><p><span style=\" font-size:18pt;\">%1</span></p></body></html>")
+        .arg(text);
+}
+
+void TestForm::init()
+{
+    write_settings("[General]\nNUM_BOX=2\nNUM_BOX_CALL=2\n");
+    w.reset(new Widget);
+}
+
+void TestForm::window()
+{
+    QCOMPARE(w->objectName(), QStringLiteral("Widget"));
+    QCOMPARE(w->size(), QSize(612, 164));
+    QCOMPARE(w->minimumSize(), QSize(300, 120));
+    QCOMPARE(w->maximumSize(), QSize(720, 540));
+    QCOMPARE(w->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    QCOMPARE(w->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    QCOMPARE(w->font().pointSize(), 18);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Vellomin"));
+
+    w->resize(100, 50);
+    QCOMPARE(w->size(), QSize(300, 120));
+    w->resize(2000, 2000);
+    QCOMPARE(w->size(), QSize(720, 540));
+    QCOMPARE(w->findChild<QWidget *>("SaveButton")->geometry(), QRect(500, 100, 41, 41));
+}
+
+void TestForm::widgets_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cls");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("own_font");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("icon_size");
+
+    QTest::newRow("lineEdit1") << "lineEdit1" << "QLineEdit" << QRect(350, 40, 241, 41) << 24 << true << true << "" << 0;
+    QTest::newRow("SaveButton") << "SaveButton" << "QPushButton" << QRect(500, 100, 41, 41) << 18 << true << false << "" << 27;
+    QTest::newRow("Btn_CLR") << "Btn_CLR" << "QPushButton" << QRect(550, 100, 41, 41) << 18 << false << true << "" << 27;
+    QTest::newRow("ConnectButton") << "ConnectButton" << "QPushButton" << QRect(400, 100, 41, 41) << 18 << false << true << "" << 36;
+    QTest::newRow("Btn_ReadAll") << "Btn_ReadAll" << "QPushButton" << QRect(450, 100, 41, 41) << 18 << false << false << "" << 33;
+    QTest::newRow("timeEdit1") << "timeEdit1" << "QTimeEdit" << QRect(230, 40, 111, 41) << 24 << true << true << QString() << 0;
+    QTest::newRow("checkBox1") << "checkBox1" << "QCheckBox" << QRect(20, 40, 41, 41) << 18 << false << true << "" << 0;
+    QTest::newRow("comboBox") << "comboBox" << "QComboBox" << QRect(70, 40, 71, 41) << 18 << false << true << "" << 0;
+    QTest::newRow("comboBox_2") << "comboBox_2" << "QComboBox" << QRect(150, 40, 71, 41) << 18 << false << true << "" << 0;
+    QTest::newRow("label") << "label" << "QLabel" << QRect(70, 11, 81, 21) << 16 << true << true << "Ячейка" << 0;
+    QTest::newRow("label_2") << "label_2" << "QLabel" << QRect(150, 6, 81, 31) << 16 << true << true << "Сигнал" << 0;
+    QTest::newRow("label_3") << "label_3" << "QLabel" << QRect(229, 6, 61, 31) << 16 << true << true << "Время" << 0;
+    QTest::newRow("label_4") << "label_4" << "QLabel" << QRect(350, 6, 241, 31) << 16 << true << true << "Название лекарства" << 0;
+}
+
+void TestForm::widgets()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, cls);
+    QFETCH(QRect, geometry);
+    QFETCH(int, points);
+    QFETCH(bool, own_font);
+    QFETCH(bool, enabled);
+    QFETCH(QString, text);
+    QFETCH(int, icon_size);
+
+    QWidget *child = w->findChild<QWidget *>(name);
+    QVERIFY(child);
+    QCOMPARE(child->parentWidget(), w.data());
+    QCOMPARE(child->metaObject()->className(), qPrintable(cls));
+    QCOMPARE(child->geometry(), geometry);
+    QCOMPARE(child->font().pointSize(), points);
+    QCOMPARE(child->testAttribute(Qt::WA_SetFont), own_font);
+    QCOMPARE(child->isEnabled(), enabled);
+    if (!text.isNull()) // the time editor's text is the time it shows
+        QCOMPARE(child->property("text").toString(), text);
+    if (auto *button = qobject_cast<QPushButton *>(child)) {
+        QCOMPARE(button->iconSize(), QSize(icon_size, icon_size));
+        QVERIFY(!button->icon().isNull());
+    }
+}
+
+void TestForm::tooltips_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("save") << "SaveButton" << "Сохранить все";
+    QTest::newRow("clear") << "Btn_CLR" << "Очистить название";
+    QTest::newRow("connect") << "ConnectButton" << "Подключить";
+    QTest::newRow("read") << "Btn_ReadAll" << "Прочитать все";
+}
+
+void TestForm::tooltips()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QCOMPARE(w->findChild<QWidget *>(name)->toolTip(), tip(text));
+}
+
+void TestForm::tab_order()
+{
+    // Everything enabled, so that the whole chain shows.
+    w->findChild<QWidget *>("SaveButton")->setEnabled(true);
+    w->findChild<QWidget *>("Btn_ReadAll")->setEnabled(true);
+    const QStringList expected = {"lineEdit1", "SaveButton", "Btn_CLR", "ConnectButton", "Btn_ReadAll",
+                                  "timeEdit1", "checkBox1", "comboBox", "comboBox_2", "lineEdit1"};
+    QWidget *at = w->findChild<QWidget *>("lineEdit1");
+    QStringList seen = {at->objectName()};
+    for (int i = 1; i < expected.size(); ++i) {
+        at = at->nextInFocusChain();
+        while (at->focusPolicy() == Qt::NoFocus || at->focusProxy() || at == w.data()
+               || at->parentWidget() != w.data())
+            at = at->nextInFocusChain();
+        seen << at->objectName();
+    }
+    QCOMPARE(seen, expected);
+
+    auto *line = w->findChild<QLineEdit *>("lineEdit1");
+    QCOMPARE(line->maxLength(), 255);
+    QCOMPARE(line->styleSheet(), QString());
+    QVERIFY(!w->findChild<QComboBox *>("comboBox")->isEditable());
+    QVERIFY(w->findChild<QTimeEdit *>("timeEdit1")->hasFrame());
+    QCOMPARE(w->findChild<QPushButton *>("SaveButton")->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+}
+
+void TestForm::images_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("check") << "check.png" << 48;
+    QTest::newRow("edit_2delete") << "edit_2delete.png" << 32;
+    QTest::newRow("connect_established") << "connect_established.png" << 48;
+    QTest::newRow("go_down_blue") << "go_down_blue.png" << 128;
+    QTest::newRow("uncheck") << "uncheck.png" << 48;
+    QTest::newRow("clock") << "clock.png" << 128;
+    QTest::newRow("sync-clock") << "sync-clock.png" << 128;
+    QTest::newRow("help") << "help.png" << 128;
+}
+
+void TestForm::images()
+{
+    QFETCH(QString, file);
+    QFETCH(int, pixels);
+    const QString path = ":/images/images/" + file;
+    QResource resource(path);
+    QVERIFY(resource.isValid());
+    QCOMPARE(resource.compressionAlgorithm(), QResource::NoCompression);
+    QImage image(path);
+    QCOMPARE(image.size(), QSize(pixels, pixels));
+    QVERIFY(image.hasAlphaChannel());
+
+    // 8-bit RGBA: bit depth 8 and colour type 6 in the PNG header.
+    QFile png(path);
+    QVERIFY(png.open(QIODevice::ReadOnly));
+    const QByteArray head = png.read(26);
+    QCOMPARE(head.mid(1, 3), QByteArray("PNG"));
+    QCOMPARE(int(head.at(24)), 8);
+    QCOMPARE(int(head.at(25)), 6);
+}
+
+// Each handler is connected once, and runs inside the emitting call.
+void TestForm::handlers_connected_once()
+{
+    struct Wire
+    {
+        const char *child;
+        const char *signal;
+    };
+    const Wire wires[] = {
+        {"ConnectButton", "clicked()"},   {"Btn_ReadAll", "clicked()"},
+        {"SaveButton", "clicked()"},      {"Btn_CLR", "clicked()"},
+        {"comboBox", "currentIndexChanged(int)"}, {"comboBox_2", "currentIndexChanged(int)"},
+        {"timeEdit1", "timeChanged(QTime)"},      {"lineEdit1", "editingFinished()"},
+        {"checkBox1", "clicked()"},
+    };
+    const QMetaObject *mo = w->metaObject();
+    QCOMPARE(mo->methodCount() - mo->methodOffset(), 9);
+    int index = mo->methodOffset();
+    for (const Wire &wire : wires) {
+        QObject *child = w->findChild<QObject *>(wire.child);
+        const QByteArray signal = QByteArray(wire.signal);
+        const QByteArray slot = "on_" + QByteArray(wire.child) + "_" + signal;
+        QCOMPARE(mo->method(index++).methodSignature(), QMetaObject::normalizedSignature(slot));
+        QCOMPARE(mo->method(index - 1).access(), QMetaMethod::Private);
+        const QByteArray sig = QByteArray::number(QSIGNAL_CODE) + signal;
+        const QByteArray handler = QByteArray::number(QSLOT_CODE) + slot;
+        // Exactly one connection: the first disconnect removes it, the second finds none.
+        QVERIFY2(QObject::disconnect(child, sig.constData(), w.data(), handler.constData()), slot.constData());
+        QVERIFY(!QObject::disconnect(child, sig.constData(), w.data(), handler.constData()));
+    }
+}
+
+void TestForm::disabled_buttons_ignore_clicks()
+{
+    fake_hid::reset();
+    BoxAnswerer answerer;
+    QTest::mouseClick(w->findChild<QWidget *>("SaveButton"), Qt::LeftButton);
+    QTest::mouseClick(w->findChild<QWidget *>("Btn_ReadAll"), Qt::LeftButton);
+    QTest::qWait(20);
+    QCOMPARE(answerer.boxes.size(), 0);
+    QVERIFY(fake_hid::reports().empty());
+}
+
+void TestForm::name_field_takes_255_characters()
+{
+    auto *line = w->findChild<QLineEdit *>("lineEdit1");
+    line->setFocus();
+    QTest::keyClicks(line, QString(300, QLatin1Char('x')));
+    QCOMPARE(line->text().size(), 255);
+}
+
+QTEST_MAIN(TestForm)
+#include "tst_form.moc"

@@ -1,0 +1,212 @@
+// Start-up through qMain, each case in a fresh process with its own working
+// directory: the style sheet, the identity, the window position, the counts
+// that are refused, and the exit code of a confirmed close.
+
+#include "main.h"
+#include "support.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+static bool child_mode = false;
+
+// In the child: report what qMain built, then close it as a user would.
+static void child_hook()
+{
+    if (!child_mode)
+        return;
+    auto *answerer = new BoxAnswerer;
+    answerer->then(
+        [](QMessageBox *box) {
+            printf("box.text=%s\nbox.icon=%d\nbox.buttons=%s\nbox.font=%d\n", qPrintable(box->text()),
+                   int(box->icon()), qPrintable(QStringList(
+                       [&] { QStringList l; for (auto *b : box->buttons()) l << b->text(); return l; }()).join(',')),
+                   box->font().pointSize());
+            fflush(stdout);
+            BoxAnswerer::click(box->buttons().value(0) ? box->buttons().value(0)->text() : QString())(box);
+        });
+    QTimer::singleShot(50, [answerer]() mutable {
+        QWidget *w = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("Widget"))
+                w = top;
+        if (!w)
+            return; // a refused start has no window
+        printf("pos=%d,%d\nvisible=%d\nstyle=%s\nversion=%s\nname=%s\norg=%s\n", w->pos().x(), w->pos().y(),
+               w->isVisible(), qApp->styleSheet().toUtf8().toHex().constData(),
+               qPrintable(QApplication::applicationVersion()), qPrintable(QApplication::applicationName()),
+               qPrintable(QApplication::organizationName()));
+        fflush(stdout);
+        // The close confirmation, then the transfer result (no device here).
+        delete answerer;
+        answerer = new BoxAnswerer;
+        answerer->then(BoxAnswerer::click(QStringLiteral("Да"))).then(BoxAnswerer::click(QStringLiteral("Ok")));
+        w->close();
+    });
+}
+Q_COREAPP_STARTUP_FUNCTION(child_hook)
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void style_sheet_data();
+    void style_sheet();
+    void position_data();
+    void position();
+    void identity_and_exit_code();
+    void refused_counts_data();
+    void refused_counts();
+    void largest_table_starts();
+
+private:
+    struct Run
+    {
+        int exit_code;
+        QMap<QString, QString> out;
+        QByteArray settings_after;
+    };
+    Run run(const QByteArray &settings, const QByteArray *style);
+};
+
+TestStartup::Run TestStartup::run(const QByteArray &settings, const QByteArray *style)
+{
+    QTemporaryDir dir;
+    auto put = [&](const char *name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    Run result{-1, {}, {}};
+    if (!settings.isNull())
+        put("settings.cfg", settings);
+    if (style)
+        put("style.qss", *style);
+    QProcess child;
+    child.setWorkingDirectory(dir.path());
+    child.start(QCoreApplication::applicationFilePath(), {"--child"});
+    if (!child.waitForFinished(30000)) {
+        child.kill();
+        return result;
+    }
+    result.exit_code = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -2;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        const int eq = line.indexOf('=');
+        if (eq > 0)
+            result.out[QString::fromUtf8(line.left(eq))] = QString::fromUtf8(line.mid(eq + 1));
+    }
+    QFile f(dir.filePath("settings.cfg"));
+    if (f.open(QIODevice::ReadOnly))
+        result.settings_after = f.readAll();
+    return result;
+}
+
+static const QByteArray FOUR_BY_THREE = "[General]\nNUM_BOX=4\nNUM_BOX_CALL=3\n";
+
+void TestStartup::style_sheet_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("applied");
+    QTest::newRow("missing") << false << QByteArray() << QString();
+    QTest::newRow("empty") << true << QByteArray() << QString();
+    QTest::newRow("ascii") << true << QByteArray("QLabel { color: red; }") << "QLabel { color: red; }";
+    // UTF-8 "é" is two bytes, so two Latin-1 characters.
+    QTest::newRow("utf-8 read as latin-1") << true << QByteArray("/* \xc3\xa9 */") << QString::fromUtf8("/* \xc3\x83\xc2\xa9 */");
+    QTest::newRow("cut at zero byte") << true << QByteArray("QLabel { color: red; }\0QLabel { color: blue; }", 46)
+                                      << "QLabel { color: red; }";
+    QTest::newRow("zero byte first") << true << QByteArray("\0QLabel {}", 10) << QString();
+}
+
+void TestStartup::style_sheet()
+{
+    QFETCH(bool, present);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, applied);
+    const Run r = run(FOUR_BY_THREE, present ? &file : nullptr);
+    QCOMPARE(r.exit_code, 0);
+    QCOMPARE(QString::fromUtf8(QByteArray::fromHex(r.out.value("style").toLatin1())), applied);
+}
+
+void TestStartup::position_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("pos");
+    QTest::newRow("configured") << FOUR_BY_THREE + "[view]\nh_offset=100\nw_offset=50\n" << "100,50";
+    QTest::newRow("no keys") << FOUR_BY_THREE << "0,0";
+    QTest::newRow("no settings file") << QByteArray() << "0,0";
+    QTest::newRow("v_offset means nothing") << FOUR_BY_THREE + "[view]\nh_offset=30\nv_offset=70\n" << "30,0";
+    QTest::newRow("not a number") << FOUR_BY_THREE + "[view]\nh_offset=abc\nw_offset=12\n" << "0,12";
+}
+
+void TestStartup::position()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, pos);
+    const Run r = run(settings, nullptr);
+    QCOMPARE(r.exit_code, 0);
+    QCOMPARE(r.out.value("pos"), pos);
+    QCOMPARE(r.out.value("visible"), QStringLiteral("1"));
+}
+
+void TestStartup::identity_and_exit_code()
+{
+    const Run r = run(FOUR_BY_THREE, nullptr);
+    QCOMPARE(r.out.value("version"), QStringLiteral("2.5"));
+    QCOMPARE(r.out.value("name"), QStringLiteral("Vellomin"));
+    QCOMPARE(r.out.value("org"), QStringLiteral("Orvanteq"));
+    // Closed with "Да": the save still happens without a device, and qMain returns 0.
+    QCOMPARE(r.exit_code, 0);
+    QVERIFY(r.settings_after.contains("time12="));
+    QVERIFY(!r.settings_after.contains("time13="));
+}
+
+void TestStartup::refused_counts_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::newRow("negative boxes") << QByteArray("[General]\nNUM_BOX=-1\nNUM_BOX_CALL=3\n");
+    QTest::newRow("negative calls") << QByteArray("[General]\nNUM_BOX=2\nNUM_BOX_CALL=-3\n");
+    QTest::newRow("both negative") << QByteArray("[General]\nNUM_BOX=-2\nNUM_BOX_CALL=-3\n");
+    QTest::newRow("255 slots") << QByteArray("[General]\nNUM_BOX=15\nNUM_BOX_CALL=17\n");
+    QTest::newRow("product overflows") << QByteArray("[General]\nNUM_BOX=65536\nNUM_BOX_CALL=65536\n");
+}
+
+void TestStartup::refused_counts()
+{
+    QFETCH(QByteArray, settings);
+    const Run r = run(settings, nullptr);
+    QVERIFY(r.exit_code > 0);
+    QCOMPARE(r.out.value("box.icon").toInt(), int(QMessageBox::Warning));
+    QCOMPARE(r.out.value("box.buttons"), QStringLiteral("Ok"));
+    QCOMPARE(r.out.value("box.font").toInt(), 18);
+    const QString text = r.out.value("box.text");
+    for (const char *word : {"settings.cfg", "NUM_BOX", "NUM_BOX_CALL", "254"})
+        QVERIFY2(text.contains(QLatin1String(word)), qPrintable(text));
+    QVERIFY(!r.out.contains("pos"));
+    QCOMPARE(r.settings_after, settings);
+}
+
+void TestStartup::largest_table_starts()
+{
+    const Run r = run("[General]\nNUM_BOX=2\nNUM_BOX_CALL=127\n", nullptr);
+    QCOMPARE(r.out.value("visible"), QStringLiteral("1"));
+    QCOMPARE(r.exit_code, 0);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--child") == 0) {
+        child_mode = true;
+        return qMain(argc, argv);
+    }
+    QApplication app(argc, argv);
+    TestStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startup.moc"
