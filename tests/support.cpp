@@ -26,6 +26,23 @@ QByteArray read_settings()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+static QStringList *collecting = nullptr;
+
+DebugLines::DebugLines()
+{
+    collecting = &lines;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type == QtDebugMsg && collecting)
+            collecting->append(text);
+    });
+}
+
+DebugLines::~DebugLines()
+{
+    collecting = nullptr;
+    qInstallMessageHandler(previous);
+}
+
 BoxAnswerer::BoxAnswerer()
 {
     connect(&timer, &QTimer::timeout, this, &BoxAnswerer::poll);

@@ -15,6 +15,18 @@
 void write_settings(const QByteArray &ini);
 QByteArray read_settings();
 
+// Collects the debug lines written while it lives.
+class DebugLines
+{
+public:
+    DebugLines();
+    ~DebugLines();
+    QStringList lines;
+
+private:
+    QtMessageHandler previous;
+};
+
 struct SeenBox
 {
     QString text;

@@ -1,0 +1,209 @@
+// What the device receives on Save all and Read all, byte for byte, and what
+// the alarm table looks like afterwards.
+
+#include "alarm_time.h"
+#include "fake_hid.h"
+#include "support.h"
+#include "widget.h"
+#include "widget_state.h"
+
+#include <QTest>
+
+using Bytes = std::vector<unsigned char>;
+Q_DECLARE_METATYPE(std::set<int>)
+
+class TestTransfer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void write_sends_every_slot_then_the_clock();
+    void write_moves_passed_times_data();
+    void write_moves_passed_times();
+    void write_fails_unless_every_request_went_through_data();
+    void write_fails_unless_every_request_went_through();
+    void read_brings_words_back();
+    void failed_read_changes_nothing();
+    void other_report_lengths_are_refused();
+    void no_slots();
+
+private:
+    void start(const QByteArray &counts, unsigned short report_length = 5);
+    SeenBox press(const char *button);
+    std::vector<Bytes> sent() const;
+
+    QScopedPointer<Widget> w;
+};
+
+void TestTransfer::init()
+{
+    start("NUM_BOX=2\nNUM_BOX_CALL=2\n");
+}
+
+void TestTransfer::cleanup()
+{
+    w.reset();
+}
+
+void TestTransfer::start(const QByteArray &counts, unsigned short report_length)
+{
+    w.reset();
+    write_settings("[General]\n" + counts);
+    fake_hid::reset();
+    datasize = 0;
+    w.reset(new Widget);
+    fake_hid::script().interfaces = {{"/dev/hidraw0#vid_16c0&pid_05df", true, true, report_length}};
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok"));
+    QTest::mouseClick(w->findChild<QWidget *>("ConnectButton"), Qt::LeftButton);
+    QCOMPARE(answerer.boxes.size(), 1);
+    fake_hid::reset();
+    fake_hid::script().interfaces = {{"/dev/hidraw0#vid_16c0&pid_05df", true, true, report_length}};
+}
+
+SeenBox TestTransfer::press(const char *button)
+{
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok"));
+    QTest::mouseClick(w->findChild<QWidget *>(button), Qt::LeftButton);
+    return answerer.boxes.value(0);
+}
+
+std::vector<Bytes> TestTransfer::sent() const
+{
+    std::vector<Bytes> out;
+    for (const fake_hid::Report &r : fake_hid::reports())
+        out.push_back(r.bytes);
+    return out;
+}
+
+void TestTransfer::write_sends_every_slot_then_the_clock()
+{
+    u_time = {0xf0e1d2c3u, 0xf0000001u, 4000000000u, 0u, 0u};
+    is_used = {1, 0, 1, 1, 1};
+    const quint32 before = unix_seconds(QDateTime::currentDateTime());
+    const SeenBox box = press("SaveButton");
+    const quint32 after = unix_seconds(QDateTime::currentDateTime());
+
+    QCOMPARE(box.text, QStringLiteral("Данные сохранены"));
+    QCOMPARE(box.icon, QMessageBox::Information);
+    const std::vector<Bytes> reports = sent();
+    QCOMPARE(reports.size(), size_t(5));
+    for (const fake_hid::Report &r : fake_hid::reports())
+        QCOMPARE(r.kind, fake_hid::Report::Set);
+    QCOMPARE(reports[0], Bytes({0x00, 0xc3, 0xd2, 0xe1, 0xf0}));
+    QCOMPARE(reports[1], Bytes({0x00, 0x00, 0x00, 0x00, 0x00})); // disabled
+    QCOMPARE(reports[2], fake_hid::report_bytes(4000000000u));
+    QCOMPARE(reports[3], Bytes(5, 0)); // never set stays 0, even enabled
+    const quint32 clock = u_time[4];
+    QVERIFY(clock >= before && clock <= after);
+    QCOMPARE(reports[4], fake_hid::report_bytes(clock));
+}
+
+void TestTransfer::write_moves_passed_times_data()
+{
+    QTest::addColumn<qint64>("offset"); // from the moment before the write
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<qint64>("stored"); // offset afterwards
+    QTest::addColumn<bool>("sent_as_stored");
+    QTest::newRow("ahead: unchanged") << qint64(120) << true << qint64(120) << true;
+    QTest::newRow("30 s ago: tomorrow") << qint64(-30) << true << qint64(86400 - 30) << true;
+    QTest::newRow("days ago: next occurrence") << qint64(-3 * 86400 - 10) << true << qint64(86400 - 10) << true;
+    QTest::newRow("disabled and passed: moved, sent as 0") << qint64(-30) << false << qint64(86400 - 30) << false;
+}
+
+void TestTransfer::write_moves_passed_times()
+{
+    QFETCH(qint64, offset);
+    QFETCH(bool, enabled);
+    QFETCH(qint64, stored);
+    QFETCH(bool, sent_as_stored);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    u_time = {quint32(now + offset), 0, 0, 0, 0};
+    is_used = {uchar(enabled), 0, 0, 0, 1};
+    press("SaveButton");
+    QCOMPARE(qint64(u_time[0]), now + stored);
+    QCOMPARE(sent()[0], fake_hid::report_bytes(sent_as_stored ? u_time[0] : 0));
+    QCOMPARE(u_time[1], 0u); // a slot never set is no alarm
+}
+
+void TestTransfer::write_fails_unless_every_request_went_through_data()
+{
+    QTest::addColumn<std::set<int>>("failing");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("all through") << std::set<int>{} << true;
+    QTest::newRow("a slot fails, the clock goes through") << std::set<int>{1} << false;
+    QTest::newRow("only the clock fails") << std::set<int>{4} << false;
+}
+
+void TestTransfer::write_fails_unless_every_request_went_through()
+{
+    QFETCH(std::set<int>, failing);
+    QFETCH(bool, saved);
+    fake_hid::script().failing_requests = failing;
+    const SeenBox box = press("SaveButton");
+    QCOMPARE(box.text, saved ? QStringLiteral("Данные сохранены") : QStringLiteral("Ошибка передачи данных"));
+    QCOMPARE(box.icon, saved ? QMessageBox::Information : QMessageBox::Warning);
+    QCOMPARE(box.buttons, QStringList("Ok"));
+    QCOMPARE(fake_hid::reports().size(), size_t(5)); // every word, so the device stays in step
+}
+
+void TestTransfer::read_brings_words_back()
+{
+    const quint32 clock = u_time[4];
+    fake_hid::script().words = {4000000000u, 0xffffffffu, 0u, 0x80000000u};
+    DebugLines debug;
+    const SeenBox box = press("Btn_ReadAll");
+    QCOMPARE(box.text, QStringLiteral("Данные получены"));
+    QCOMPARE(box.icon, QMessageBox::Information);
+    QCOMPARE(u_time, QVector<unsigned int>({4000000000u, 0xffffffffu, 0u, 0x80000000u, clock}));
+    QCOMPARE(debug.lines, QStringList({"-294967296", "-1", "0", "-2147483648"}));
+    QCOMPARE(fake_hid::reports().size(), size_t(4));
+    for (const fake_hid::Report &r : fake_hid::reports()) {
+        QCOMPARE(r.kind, fake_hid::Report::Get);
+        QCOMPARE(r.bytes.size(), size_t(5));
+    }
+    QCOMPARE(is_used, QVector<unsigned char>({1, 1, 0, 1, 1}));
+}
+
+void TestTransfer::failed_read_changes_nothing()
+{
+    u_time = {1111u, 2222u, 3333u, 4444u, 5555u};
+    is_used = {1, 0, 1, 0, 1};
+    fake_hid::script().words = {7u, 8u, 9u, 10u};
+    fake_hid::script().failing_requests = {2};
+    const SeenBox box = press("Btn_ReadAll");
+    QCOMPARE(box.text, QStringLiteral("Ошибка передачи данных"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(fake_hid::reports().size(), size_t(4));
+    QCOMPARE(u_time, QVector<unsigned int>({1111u, 2222u, 3333u, 4444u, 5555u}));
+    QCOMPARE(is_used, QVector<unsigned char>({1, 0, 1, 0, 1}));
+}
+
+void TestTransfer::other_report_lengths_are_refused()
+{
+    for (unsigned short length : {9, 1, 0}) {
+        start("NUM_BOX=2\nNUM_BOX_CALL=2\n", length);
+        QCOMPARE(datasize, length ? length - 1 : 0);
+        const QVector<unsigned int> times = u_time;
+        QCOMPARE(press("SaveButton").text, QStringLiteral("Ошибка передачи данных"));
+        QCOMPARE(press("Btn_ReadAll").text, QStringLiteral("Ошибка передачи данных"));
+        QVERIFY(fake_hid::reports().empty());
+        QCOMPARE(u_time, times);
+    }
+}
+
+void TestTransfer::no_slots()
+{
+    start("NUM_BOX=1\nNUM_BOX_CALL=0\n");
+    QCOMPARE(press("SaveButton").text, QStringLiteral("Данные сохранены"));
+    QCOMPARE(sent(), std::vector<Bytes>({fake_hid::report_bytes(u_time[0])}));
+    fake_hid::reset();
+    QCOMPARE(press("Btn_ReadAll").text, QStringLiteral("Ошибка передачи данных"));
+    QVERIFY(fake_hid::reports().empty());
+}
+
+QTEST_MAIN(TestTransfer)
+#include "tst_transfer.moc"
