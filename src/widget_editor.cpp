@@ -89,6 +89,9 @@ void Widget::on_Btn_CLR_clicked()
 {
     if (ui->comboBox->currentIndex() < 0)
         return;
-    ui->lineEdit1->clear();
+    // Cleared as an edit, so that leaving the field still finishes editing
+    // and the empty name reaches the box.
+    ui->lineEdit1->selectAll();
+    ui->lineEdit1->del();
     ui->lineEdit1->setFocus(Qt::OtherFocusReason);
 }

@@ -26,6 +26,12 @@ QByteArray read_settings()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+void type_text(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 static QStringList *collecting = nullptr;
 
 DebugLines::DebugLines()

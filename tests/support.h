@@ -15,6 +15,9 @@
 void write_settings(const QByteArray &ini);
 QByteArray read_settings();
 
+// Types text key by key, Cyrillic included, as a keyboard layout would.
+void type_text(QWidget *widget, const QString &text);
+
 // Collects the debug lines written while it lives.
 class DebugLines
 {

@@ -1,0 +1,184 @@
+// Browsing and editing slots with the selectors, the time editor, the
+// checkbox and the name field, as a user does it.
+
+#include "alarm_time.h"
+#include "fake_hid.h"
+#include "support.h"
+#include "widget.h"
+#include "widget_state.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTimeEdit>
+
+class TestEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void selection_shows_the_slot_data();
+    void selection_shows_the_slot();
+    void selection_never_writes_flags_or_names();
+    void checkbox_writes_the_flag();
+    void time_edit_stores_the_next_dose_data();
+    void time_edit_stores_the_next_dose();
+    void names_belong_to_the_box_selected_when_editing_ends();
+
+private:
+    template <class T> T *child(const char *name) { return w->findChild<T *>(name); }
+    QScopedPointer<Widget> w;
+};
+
+void TestEditor::init()
+{
+    write_settings("[General]\nNUM_BOX=2\nNUM_BOX_CALL=2\n");
+    fake_hid::reset();
+    w.reset(new Widget);
+    w->show();
+    QApplication::setActiveWindow(w.data());
+    QVERIFY(QTest::qWaitForWindowActive(w.data()));
+}
+
+void TestEditor::cleanup()
+{
+    w.reset();
+}
+
+void TestEditor::selection_shows_the_slot_data()
+{
+    QTest::addColumn<qint64>("stored"); // from now; a huge value is absolute
+    QTest::addColumn<qint64>("shown");  // from now, 0 = the current time
+    QTest::newRow("ahead: itself") << qint64(3600) << qint64(3600);
+    QTest::newRow("equal to now: tomorrow") << qint64(0) << qint64(86400);
+    QTest::newRow("passed today: its next occurrence") << qint64(-3600) << qint64(86400 - 3600);
+    QTest::newRow("days ago: its next occurrence") << qint64(-5 * 86400 - 60) << qint64(86400 - 60);
+}
+
+// Box 2, call 2 (slot 3) reached with the keyboard.
+void TestEditor::selection_shows_the_slot()
+{
+    QFETCH(qint64, stored);
+    QFETCH(qint64, shown);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    u_time[3] = quint32(now + stored);
+    QTest::keyClick(child<QComboBox>("comboBox"), Qt::Key_Down);
+    QTest::keyClick(child<QComboBox>("comboBox_2"), Qt::Key_Down);
+    QCOMPARE(idx, 3);
+    // The clock may tick once between setting and looking.
+    const qint64 on_screen = child<QTimeEdit>("timeEdit1")->dateTime().toSecsSinceEpoch();
+    QVERIFY2(on_screen == now + shown || (stored == 0 && on_screen == now + 1 + 86400), qPrintable(QString::number(on_screen - now)));
+    QCOMPARE(qint64(u_time[3]), on_screen);
+}
+
+void TestEditor::selection_never_writes_flags_or_names()
+{
+    auto *box = child<QComboBox>("comboBox");
+    auto *call = child<QComboBox>("comboBox_2");
+    auto *check = child<QCheckBox>("checkBox1");
+    auto *name = child<QLineEdit>("lineEdit1");
+    is_used = {1, 0, 0, 1, 1};
+    drug_name = {"A", "B"};
+    u_time[0] = 0; // never set: shows the current time, and keeps its flag
+
+    call->setCurrentIndex(1);
+    QVERIFY(!check->isChecked());
+    QCOMPARE(name->text(), QString()); // the call selector leaves the name alone
+    box->setCurrentIndex(1);
+    QVERIFY(check->isChecked());
+    QCOMPARE(name->text(), QStringLiteral("B"));
+    call->setCurrentIndex(0);
+    QVERIFY(!check->isChecked());
+    box->setCurrentIndex(0);
+    QCOMPARE(name->text(), QStringLiteral("A"));
+    QVERIFY(check->isChecked());
+    QVERIFY(qAbs(qint64(u_time[0]) - QDateTime::currentSecsSinceEpoch()) <= 1);
+
+    QCOMPARE(is_used, QVector<unsigned char>({1, 0, 0, 1, 1}));
+    QCOMPARE(drug_name, QVector<QString>({"A", "B"}));
+
+    // Top bit set is a time after 2038, shown as itself.
+    u_time[3] = 4000000000u;
+    box->setCurrentIndex(1);
+    call->setCurrentIndex(1);
+    QCOMPARE(child<QTimeEdit>("timeEdit1")->dateTime().toSecsSinceEpoch(), qint64(4000000000));
+    QCOMPARE(u_time[3], 4000000000u);
+}
+
+void TestEditor::checkbox_writes_the_flag()
+{
+    auto *check = child<QCheckBox>("checkBox1");
+    child<QComboBox>("comboBox_2")->setCurrentIndex(1);
+    QStyleOptionButton option;
+    option.initFrom(check);
+    const QRect box = check->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, check);
+    QTest::mouseClick(check, Qt::LeftButton, {}, box.center());
+    QCOMPARE(int(is_used[1]), 1);
+    check->setFocus();
+    QTest::keyClick(check, Qt::Key_Space);
+    QCOMPARE(int(is_used[1]), 0);
+    QTest::keyClick(check, Qt::Key_Space);
+    QCOMPARE(is_used, QVector<unsigned char>({0, 1, 0, 0, 1}));
+}
+
+void TestEditor::time_edit_stores_the_next_dose_data()
+{
+    QTest::addColumn<qint64>("stored");
+    QTest::addColumn<qint64>("set"); // time of day of now + this
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("later today") << qint64(60) << qint64(3600) << qint64(3600);
+    QTest::newRow("earlier in the day: tomorrow") << qint64(60) << qint64(-3600) << qint64(86400 - 3600);
+    // The editor's date is tomorrow; tonight's dose must not be skipped.
+    QTest::newRow("editor on tomorrow, later today") << qint64(86400 - 7200) << qint64(3600) << qint64(3600);
+}
+
+void TestEditor::time_edit_stores_the_next_dose()
+{
+    QFETCH(qint64, stored);
+    QFETCH(qint64, set);
+    QFETCH(qint64, expected);
+    const QDateTime now = QDateTime::currentDateTime();
+    u_time[1] = quint32(now.toSecsSinceEpoch() + stored);
+    child<QComboBox>("comboBox_2")->setCurrentIndex(1);
+    auto *edit = child<QTimeEdit>("timeEdit1");
+    edit->setTime(now.addSecs(set).time());
+    QVERIFY(qAbs(qint64(u_time[1]) - (now.toSecsSinceEpoch() + expected)) <= 1);
+    QCOMPARE(u_time[0], u_time[2]); // no other slot touched
+}
+
+void TestEditor::names_belong_to_the_box_selected_when_editing_ends()
+{
+    auto *name = child<QLineEdit>("lineEdit1");
+    auto *box = child<QComboBox>("comboBox");
+    name->setFocus();
+    type_text(name, QString::fromUtf8("Аспирин"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(drug_name[0], QString::fromUtf8("Аспирин"));
+
+    // Clearing empties the field only; the name goes when editing ends.
+    QTest::mouseClick(child<QWidget>("Btn_CLR"), Qt::LeftButton);
+    QVERIFY(name->text().isEmpty());
+    QVERIFY(name->hasFocus());
+    QCOMPARE(drug_name[0], QString::fromUtf8("Аспирин"));
+    box->setFocus(); // the user moves on to the box selector
+    QVERIFY(box->hasFocus());
+    QCOMPARE(drug_name[0], QString());
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->currentIndex(), 1);
+    QCOMPARE(drug_name, QVector<QString>({"", ""}));
+
+    // Moving to the call selector stores for the same box, text unchanged.
+    name->setFocus();
+    QTest::keyClicks(name, "Ibuprofen");
+    child<QComboBox>("comboBox_2")->setFocus();
+    QCOMPARE(drug_name, QVector<QString>({"", "Ibuprofen"}));
+    QCOMPARE(name->text(), QStringLiteral("Ibuprofen"));
+}
+
+QTEST_MAIN(TestEditor)
+#include "tst_editor.moc"
