@@ -1,0 +1,291 @@
+// Save all, Read all and closing the window: what is sent, what is saved,
+// and every box the user sees on the way.
+
+#include "fake_hid.h"
+#include "support.h"
+#include "widget.h"
+#include "widget_state.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTest>
+#include <QTimeEdit>
+
+class TestCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void save_sends_then_writes_the_file_after_the_box();
+    void save_keeps_keys_and_round_trips_names();
+    void save_after_a_failed_transfer_still_writes();
+    void read_refreshes_the_view();
+    void failed_read_leaves_flags_and_names();
+    void close_refused_data();
+    void close_refused();
+    void close_confirmed_data();
+    void close_confirmed();
+    void unwritable_settings_are_reported();
+
+private:
+    void connect_device();
+    template <class T> T *child(const char *name) { return w->findChild<T *>(name); }
+    QScopedPointer<Widget> w;
+};
+
+static const QByteArray SETTINGS = "[General]\nNUM_BOX=2\nNUM_BOX_CALL=3\n";
+
+void TestCommands::init()
+{
+    QDir().rmdir("settings.cfg");
+    write_settings(SETTINGS);
+    fake_hid::reset();
+    datasize = 0;
+    w.reset(new Widget);
+    w->show();
+    QApplication::setActiveWindow(w.data());
+    QVERIFY(QTest::qWaitForWindowActive(w.data()));
+}
+
+void TestCommands::cleanup()
+{
+    w.reset();
+}
+
+void TestCommands::connect_device()
+{
+    fake_hid::script().interfaces = {{"/dev/hidraw0#vid_16c0&pid_05df", true, true, 5}};
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok"));
+    QTest::mouseClick(child<QWidget>("ConnectButton"), Qt::LeftButton);
+    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Устройство подключено"));
+}
+
+void TestCommands::save_sends_then_writes_the_file_after_the_box()
+{
+    connect_device();
+    auto *name = child<QLineEdit>("lineEdit1");
+    name->setFocus();
+    QTest::keyClicks(name, "Aspirin"); // still being typed when Save all is pressed
+    QTest::mouseClick(child<QCheckBox>("checkBox1"), Qt::LeftButton, {},
+                      QPoint(10, child<QCheckBox>("checkBox1")->height() / 2));
+    QCOMPARE(int(is_used[0]), 1);
+
+    QByteArray while_box_up;
+    size_t sent_before_box = 0;
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok"), [&] {
+        while_box_up = read_settings();
+        sent_before_box = fake_hid::reports().size();
+    });
+    QTest::mouseClick(child<QWidget>("SaveButton"), Qt::LeftButton);
+
+    const SeenBox box = answerer.boxes.value(0);
+    QCOMPARE(box.text, QStringLiteral("Данные сохранены"));
+    QCOMPARE(box.icon, QMessageBox::Information);
+    QCOMPARE(box.font_size, 18);
+    QCOMPARE(box.button_font_sizes, QList<int>({18}));
+    QCOMPARE(box.roles, QList<QMessageBox::ButtonRole>({QMessageBox::AcceptRole}));
+    QVERIFY(!box.has_parent);
+    QCOMPARE(sent_before_box, size_t(7));
+    QCOMPARE(while_box_up, SETTINGS); // nothing written before the box is dismissed
+
+    QSettings file("settings.cfg", QSettings::IniFormat);
+    QCOMPARE(file.value("names/name1").toString(), QStringLiteral("Aspirin"));
+    QCOMPARE(file.value("names/name2").toString(), QString());
+    for (int n = 1; n <= 6; ++n) {
+        QCOMPARE(file.value(QString("times/time%1").arg(n)).toUInt(), u_time[n - 1]);
+        QCOMPARE(file.value(QString("used/use%1").arg(n)).toInt(), n == 1 ? 1 : 0);
+    }
+    QVERIFY(!file.contains("times/time7"));
+    QVERIFY(!file.contains("used/use7"));
+    QCOMPARE(answerer.unexpected, 0);
+}
+
+void TestCommands::save_keeps_keys_and_round_trips_names()
+{
+    write_settings(SETTINGS + "[names]\nname3=Old\n[times]\ntime9=123\n[used]\nuse9=1\n[view]\nh_offset=7\n");
+    w.reset(new Widget);
+    connect_device();
+    auto *name = child<QLineEdit>("lineEdit1");
+    name->setFocus();
+    type_text(name, QString::fromUtf8("Аспирин"));
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok"));
+    QTest::mouseClick(child<QWidget>("SaveButton"), Qt::LeftButton);
+
+    const QByteArray text = read_settings();
+    // No codec: stored as \x escapes, as earlier versions wrote them.
+    QVERIFY2(text.contains("name1=\\x410\\x441\\x43f\\x438\\x440\\x438\\x43d"), text.constData());
+    for (const char *kept : {"name3=Old", "time9=123", "use9=1", "h_offset=7", "NUM_BOX=2"})
+        QVERIFY2(text.contains(kept), kept);
+
+    // A restart finds the name, the times and the flags again.
+    const QVector<unsigned int> times = u_time;
+    w.reset();
+    write_settings(text);
+    w.reset(new Widget);
+    QCOMPARE(drug_name[0], QString::fromUtf8("Аспирин"));
+    QCOMPARE(child<QLineEdit>("lineEdit1")->text(), QString::fromUtf8("Аспирин"));
+    for (int i = 1; i < NUM_CALLS; ++i)
+        QCOMPARE(u_time[i], times[i]);
+}
+
+void TestCommands::save_after_a_failed_transfer_still_writes()
+{
+    connect_device();
+    fake_hid::script().unplugged = true;
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok"));
+    QTest::mouseClick(child<QWidget>("SaveButton"), Qt::LeftButton);
+    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Ошибка передачи данных"));
+    QCOMPARE(answerer.boxes.value(0).icon, QMessageBox::Warning);
+    QVERIFY(read_settings().contains("time6="));
+}
+
+void TestCommands::read_refreshes_the_view()
+{
+    write_settings(SETTINGS + "[names]\nname1=Stored\nname2=Second\n");
+    connect_device();
+    // The selected slot 0 is ticked and comes back disabled.
+    QTest::mouseClick(child<QCheckBox>("checkBox1"), Qt::LeftButton, {},
+                      QPoint(10, child<QCheckBox>("checkBox1")->height() / 2));
+    drug_name[0] = "typed, not saved";
+    const quint32 ahead = quint32(QDateTime::currentSecsSinceEpoch() + 7200);
+    fake_hid::script().words = {0, ahead, 0, 0, 0, 0};
+
+    QString name_when_box_up;
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok"), [&] { name_when_box_up = child<QLineEdit>("lineEdit1")->text(); });
+    QTest::mouseClick(child<QWidget>("Btn_ReadAll"), Qt::LeftButton);
+    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Данные получены"));
+    QCOMPARE(answerer.boxes.value(0).icon, QMessageBox::Information);
+    QCOMPARE(name_when_box_up, QStringLiteral("Stored"));
+    QCOMPARE(drug_name, QVector<QString>({"Stored", "Second"}));
+    QVERIFY(!child<QCheckBox>("checkBox1")->isChecked());
+    QCOMPARE(is_used.mid(0, 6), QVector<unsigned char>({0, 1, 0, 0, 0, 0}));
+    const QByteArray before_read_all = read_settings();
+
+    // Slot 0 comes back enabled: the box is ticked and its time shown.
+    fake_hid::script().words = {ahead, ahead, 0, 0, 0, 0};
+    answerer.then(BoxAnswerer::click("Ok"));
+    QTest::mouseClick(child<QWidget>("Btn_ReadAll"), Qt::LeftButton);
+    QVERIFY(child<QCheckBox>("checkBox1")->isChecked());
+    QCOMPARE(child<QTimeEdit>("timeEdit1")->dateTime().toSecsSinceEpoch(), qint64(ahead));
+    QCOMPARE(read_settings(), before_read_all); // Read all writes nothing
+}
+
+void TestCommands::failed_read_leaves_flags_and_names()
+{
+    connect_device();
+    is_used[2] = 1;
+    drug_name[1] = "Kept";
+    fake_hid::script().words = {1, 2, 3, 4, 5, 6};
+    fake_hid::script().failing_requests = {5};
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok"));
+    QTest::mouseClick(child<QWidget>("Btn_ReadAll"), Qt::LeftButton);
+    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Ошибка передачи данных"));
+    QCOMPARE(is_used.mid(0, 6), QVector<unsigned char>({0, 0, 1, 0, 0, 0}));
+    QCOMPARE(drug_name[1], QStringLiteral("Kept"));
+}
+
+void TestCommands::close_refused_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("Нет") << 0;
+    QTest::newRow("Escape") << 1;
+    QTest::newRow("the box's own close") << 2;
+}
+
+void TestCommands::close_refused()
+{
+    QFETCH(int, how);
+    connect_device();
+    fake_hid::reset();
+    const BoxAnswerer::Answer answers[] = {BoxAnswerer::click("Нет"), BoxAnswerer::escape(), BoxAnswerer::close_box()};
+    BoxAnswerer answerer;
+    answerer.then(answers[how]);
+    QVERIFY(!w->close());
+    QVERIFY(w->isVisible());
+    QCOMPARE(answerer.boxes.size(), 1);
+    const SeenBox box = answerer.boxes[0];
+    QCOMPARE(box.text, QStringLiteral("Закрыть программу?"));
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QCOMPARE(box.buttons, QStringList({"Да", "Нет"}));
+    QCOMPARE(box.roles, QList<QMessageBox::ButtonRole>({QMessageBox::YesRole, QMessageBox::NoRole}));
+    QCOMPARE(box.font_size, 18);
+    QCOMPARE(box.button_font_sizes, QList<int>({18, 18}));
+    QVERIFY(!box.has_parent);
+    QVERIFY(fake_hid::reports().empty());
+    QCOMPARE(read_settings(), SETTINGS);
+}
+
+void TestCommands::close_confirmed_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<bool>("by_keyboard");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("connected, Да clicked") << true << false << "Данные сохранены";
+    QTest::newRow("connected, Да by keyboard") << true << true << "Данные сохранены";
+    QTest::newRow("never connected") << false << false << "Ошибка передачи данных";
+}
+
+void TestCommands::close_confirmed()
+{
+    QFETCH(bool, connected);
+    QFETCH(bool, by_keyboard);
+    QFETCH(QString, result);
+    if (connected)
+        connect_device();
+    fake_hid::reset();
+    auto *name = child<QLineEdit>("lineEdit1");
+    name->setFocus();
+    QTest::keyClicks(name, "Typed");
+
+    QByteArray while_result_up;
+    BoxAnswerer answerer;
+    answerer.then(by_keyboard ? BoxAnswerer::enter() : BoxAnswerer::click("Да"))
+        .then(BoxAnswerer::click("Ok"), [&] { while_result_up = read_settings(); });
+    QVERIFY(w->close());
+    QVERIFY(!w->isVisible());
+    QCOMPARE(answerer.boxes.size(), 2);
+    QCOMPARE(answerer.boxes[1].text, result);
+    QCOMPARE(fake_hid::reports().size(), connected ? size_t(7) : size_t(0));
+    QCOMPARE(while_result_up, SETTINGS);
+    QVERIFY(read_settings().contains("name1=Typed"));
+}
+
+void TestCommands::unwritable_settings_are_reported()
+{
+    w.reset();
+    QFile::remove("settings.cfg");
+    QVERIFY(QDir().mkdir("settings.cfg")); // cannot be replaced by a file, even as root
+    w.reset(new Widget);
+    connect_device();
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok")).then(BoxAnswerer::click("Ok"));
+    QTest::mouseClick(child<QWidget>("SaveButton"), Qt::LeftButton);
+    QCOMPARE(answerer.boxes.size(), 2);
+    QCOMPARE(answerer.boxes[0].text, QStringLiteral("Данные сохранены"));
+    QCOMPARE(answerer.boxes[1].text, QStringLiteral("Ошибка записи настроек"));
+    QCOMPARE(answerer.boxes[1].icon, QMessageBox::Warning);
+    QCOMPARE(answerer.boxes[1].buttons, QStringList("Ok"));
+    QCOMPARE(answerer.boxes[1].font_size, 18);
+
+    // The close still goes ahead once the user has been told.
+    answerer.then(BoxAnswerer::click("Да")).then(BoxAnswerer::click("Ok")).then(BoxAnswerer::click("Ok"));
+    QVERIFY(w->close());
+    QCOMPARE(answerer.boxes.size(), 5);
+    QCOMPARE(answerer.boxes[4].text, QStringLiteral("Ошибка записи настроек"));
+    w.reset();
+    QVERIFY(QDir().rmdir("settings.cfg"));
+}
+
+QTEST_MAIN(TestCommands)
+#include "tst_commands.moc"
