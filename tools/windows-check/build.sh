@@ -1,0 +1,49 @@
+#!/bin/sh
+# Cross-builds the device layer and windows-check.exe with mingw-w64, with
+# warnings as errors, and checks that the program imports the Windows calls
+# the layer is made of. x86_64 must build; i686 (the 32-bit Windows the
+# program first ran on) is built too when its compiler is installed.
+# Usage: build.sh [build-dir]   (default: a temporary directory, removed after)
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+if [ $# -gt 0 ]; then
+    out=$1
+    mkdir -p "$out"
+else
+    out=$(mktemp -d "${TMPDIR:-/tmp}/vellomin-windows-check.XXXXXX")
+    trap 'rm -rf "$out"' EXIT
+fi
+
+imports="SetupDiGetClassDevsW SetupDiEnumDeviceInterfaces SetupDiGetDeviceInterfaceDetailW
+SetupDiDestroyDeviceInfoList HidD_GetHidGuid HidD_GetPreparsedData HidP_GetCaps
+HidD_FreePreparsedData HidD_SetFeature HidD_GetFeature CreateFileW CloseHandle"
+
+for arch in x86_64 i686; do
+    triple=$arch-w64-mingw32
+    if ! command -v "$triple-g++" >/dev/null 2>&1; then
+        if [ "$arch" = x86_64 ]; then
+            echo "build.sh: $triple-g++ not found (apt-get install g++-mingw-w64-x86-64)" >&2
+            exit 1
+        fi
+        echo "build.sh: $triple-g++ not found, $arch skipped"
+        continue
+    fi
+
+    cmake -S "$here" -B "$out/$arch" \
+        -DCMAKE_TOOLCHAIN_FILE="$here/toolchain-$triple.cmake" \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror"
+    cmake --build "$out/$arch"
+
+    exe=$out/$arch/windows-check.exe
+    table=$out/$arch/imports.txt
+    "$triple-objdump" -p "$exe" > "$table"
+    for name in $imports; do
+        if ! grep -qw "$name" "$table"; then
+            echo "build.sh: $arch: $exe does not import $name" >&2
+            exit 1
+        fi
+    done
+    echo "build.sh: $arch: $exe built and imports all $(echo $imports | wc -w) calls"
+done
