@@ -1,0 +1,25 @@
+#!/bin/sh
+# Installs what the tests need, then builds and runs every test: the normal
+# build, the same tests under address and undefined-behaviour sanitizers, the
+# mingw-w64 build of the Windows backend and a short fuzzing run.
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/tools/deps.sh"
+jobs=$(nproc)
+
+for kind in plain sanitize; do
+    build="$top/build/test-$kind"
+    sanitize=OFF
+    [ "$kind" = sanitize ] && sanitize=ON
+    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVELLOMIN_SANITIZE=$sanitize >/dev/null
+    cmake --build "$build" -j"$jobs" >/dev/null
+    echo "== $kind build"
+    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0" \
+        ctest --test-dir "$build" -j"$jobs" --output-on-failure
+done
+
+echo "== Windows backend, cross-built"
+sh "$top/tools/windows-check/build.sh"
+echo "== descriptor parser, fuzzed"
+FUZZ_SECONDS=${FUZZ_SECONDS:-30} sh "$top/tests/device/run_fuzz.sh"
+echo "== all tests passed"
