@@ -25,7 +25,7 @@ int qMain(int argc, char **argv)
     const int h_offset = conf->value(QStringLiteral("view/h_offset"), QVariant()).toInt();
     const int v_offset = conf->value(QStringLiteral("view/w_offset"), QVariant()).toInt();
 
-    if (!Widget::counts_acceptable())
+    if (!Widget::settings_usable(conf->status()))
         return 1;
 
     Widget w;

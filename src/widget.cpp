@@ -7,6 +7,7 @@
 #include "widget_state.h"
 
 #include <QDebug>
+#include <QFile>
 
 hid::InterfaceList *PnPhandle = nullptr;
 hid::Device *DevHandle = nullptr;
@@ -39,13 +40,35 @@ static bool counts_fit(int boxes, int calls)
     return boxes >= 0 && calls >= 0 && qint64(boxes) * calls <= MAX_SLOTS;
 }
 
-bool Widget::counts_acceptable()
+// A file that could not be read whole is copied aside before any save
+// rewrites it without the lines that were lost.
+static void keep_broken_settings()
 {
+    const QString file = QStringLiteral("settings.cfg");
+    const QString copy = file + QStringLiteral(".bak");
+    QFile::remove(copy);
+    const bool kept = QFile::copy(file, copy);
+    result_box(QMessageBox::Warning,
+               QStringLiteral("Часть файла settings.cfg не удалось прочитать. ")
+                   + (kept ? QStringLiteral("Его копия сохранена как settings.cfg.bak.")
+                           : QStringLiteral("Сохранить его копию не удалось.")));
+}
+
+bool Widget::settings_usable(QSettings::Status read_status)
+{
+    msg_fnt.setPointSize(18);
+    // Only the settings object that read the file first saw its faults.
+    if (read_status == QSettings::NoError)
+        read_status = conf->status();
+    if (read_status == QSettings::FormatError)
+        keep_broken_settings();
+    else if (read_status == QSettings::AccessError)
+        result_box(QMessageBox::Warning, QStringLiteral("Файл settings.cfg не удаётся прочитать."));
+
     int boxes, calls;
     read_counts(boxes, calls);
     if (counts_fit(boxes, calls))
         return true;
-    msg_fnt.setPointSize(18);
     result_box(QMessageBox::Warning,
                QStringLiteral("Неверные значения NUM_BOX и NUM_BOX_CALL в файле settings.cfg: "
                               "они не могут быть отрицательными, а их произведение "
@@ -129,7 +152,8 @@ void Widget::conf_set_val()
         conf->setValue(key("used/use", i), int(is_used[i]));
     }
     conf->sync();
-    if (conf->status() != QSettings::NoError)
+    // A format error stays from reading; only access errors come from writing.
+    if (conf->status() == QSettings::AccessError)
         result_box(QMessageBox::Warning, QStringLiteral("Ошибка записи настроек"));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSettings>
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
@@ -19,9 +20,11 @@ public:
     explicit Widget(QWidget *parent = nullptr);
     ~Widget() override;
 
-    // False, after telling the user, when settings.cfg asks for more slots
-    // than the device link can carry.
-    static bool counts_acceptable();
+    // Tells the user about a settings.cfg that could not be read whole
+    // (`read_status`: what the caller's settings object found), and is
+    // false, after saying why, when it asks for more slots than the device
+    // link can carry.
+    static bool settings_usable(QSettings::Status read_status);
 
 private slots:
     void on_ConnectButton_clicked();

@@ -29,13 +29,15 @@ static void child_hook()
             fflush(stdout);
             BoxAnswerer::click(box->buttons().value(0) ? box->buttons().value(0)->text() : QString())(box);
         });
-    QTimer::singleShot(50, [answerer]() mutable {
+    auto *finder = new QTimer;
+    QObject::connect(finder, &QTimer::timeout, [answerer, finder]() mutable {
         QWidget *w = nullptr;
         for (QWidget *top : QApplication::topLevelWidgets())
-            if (top->objectName() == QLatin1String("Widget"))
+            if (top->objectName() == QLatin1String("Widget") && top->isVisible())
                 w = top;
         if (!w)
-            return; // a refused start has no window
+            return; // not yet, or never for a refused start
+        finder->stop();
         printf("pos=%d,%d\nvisible=%d\nstyle=%s\nversion=%s\nname=%s\norg=%s\n", w->pos().x(), w->pos().y(),
                w->isVisible(), qApp->styleSheet().toUtf8().toHex().constData(),
                qPrintable(QApplication::applicationVersion()), qPrintable(QApplication::applicationName()),
@@ -47,6 +49,7 @@ static void child_hook()
         answerer->then(BoxAnswerer::click(QStringLiteral("Да"))).then(BoxAnswerer::click(QStringLiteral("Ok")));
         w->close();
     });
+    finder->start(50);
 }
 Q_COREAPP_STARTUP_FUNCTION(child_hook)
 
@@ -63,6 +66,7 @@ private slots:
     void refused_counts_data();
     void refused_counts();
     void largest_table_starts();
+    void broken_settings_are_kept_aside();
 
 private:
     struct Run
@@ -71,12 +75,13 @@ private:
         QMap<QString, QString> out;
         QByteArray settings_after;
     };
-    Run run(const QByteArray &settings, const QByteArray *style);
+    Run run(const QByteArray &settings, const QByteArray *style, QTemporaryDir *in = nullptr);
 };
 
-TestStartup::Run TestStartup::run(const QByteArray &settings, const QByteArray *style)
+TestStartup::Run TestStartup::run(const QByteArray &settings, const QByteArray *style, QTemporaryDir *in)
 {
-    QTemporaryDir dir;
+    QTemporaryDir own;
+    QTemporaryDir &dir = in ? *in : own;
     auto put = [&](const char *name, const QByteArray &bytes) {
         QFile f(dir.filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -196,6 +201,26 @@ void TestStartup::largest_table_starts()
     const Run r = run("[General]\nNUM_BOX=2\nNUM_BOX_CALL=127\n", nullptr);
     QCOMPARE(r.out.value("visible"), QStringLiteral("1"));
     QCOMPARE(r.exit_code, 0);
+}
+
+void TestStartup::broken_settings_are_kept_aside()
+{
+    // A section header left open swallows the lines up to the next "]": the
+    // INI reader calls it a format error, and those lines would be lost.
+    const QByteArray broken = FOUR_BY_THREE + "[names\nname1=Kept\n[view]\nh_offset=5\n";
+    QTemporaryDir dir;
+    QFile f(dir.filePath("settings.cfg"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(broken);
+    f.close();
+    const Run r = run(broken, nullptr, &dir);
+    QCOMPARE(r.exit_code, 0);
+    QVERIFY2(r.out.value("box.text").contains("settings.cfg.bak"), qPrintable(r.out.value("box.text")));
+    QCOMPARE(r.out.value("box.icon").toInt(), int(QMessageBox::Warning));
+    QCOMPARE(r.out.value("visible"), QStringLiteral("1"));
+    QFile backup(dir.filePath("settings.cfg.bak"));
+    QVERIFY(backup.open(QIODevice::ReadOnly));
+    QCOMPARE(backup.readAll(), broken);
 }
 
 int main(int argc, char **argv)
