@@ -33,11 +33,13 @@ int Widget::data_transfer()
 {
     if (datasize != WORD_BYTES)
         return 0;
-    u_time[NUM_CALLS] = unix_seconds(QDateTime::currentDateTime());
+    unsigned int *times = u_time.data();
+    const unsigned char *flags = is_used.constData();
+    times[NUM_CALLS] = unix_seconds(QDateTime::currentDateTime());
     int result = 1;
     for (int i = 0; i <= NUM_CALLS; ++i) {
-        u_time[i] = not_before(u_time[i], u_time[NUM_CALLS]);
-        pdata = is_used[i] ? u_time[i] : 0;
+        times[i] = not_before(times[i], times[NUM_CALLS]);
+        pdata = flags[i] ? times[i] : 0;
         unsigned char report[REPORT_BYTES];
         pack(pdata, report);
         if (!hid::set_feature(DevHandle, report, REPORT_BYTES))

@@ -9,4 +9,5 @@ apt-get update -qq
 apt-get install -y -qq --no-install-recommends \
     cmake make g++ qtbase5-dev qtbase5-dev-tools \
     xvfb xauth x11-apps imagemagick fonts-dejavu-core fonts-dejavu-extra \
-    clang libclang-rt-14-dev mingw-w64 "$@" >/dev/null
+    clang libclang-rt-14-dev mingw-w64 \
+    dpkg-dev desktop-file-utils file valgrind "$@" >/dev/null

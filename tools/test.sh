@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what the tests need, then builds and runs every test: the normal
 # build, the same tests under address and undefined-behaviour sanitizers, the
-# mingw-w64 build of the Windows backend and a short fuzzing run.
+# mingw-w64 build of the Windows backend, a short fuzzing run, and the Debian
+# package built, installed, started once and removed again.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/deps.sh"
@@ -22,4 +23,6 @@ echo "== Windows backend, cross-built"
 sh "$top/tools/windows-check/build.sh"
 echo "== descriptor parser, fuzzed"
 FUZZ_SECONDS=${FUZZ_SECONDS:-30} sh "$top/tests/device/run_fuzz.sh"
+echo "== Debian package: build, install, start, remove"
+sh "$top/packaging/ci-package.sh"
 echo "== all tests passed"

@@ -1,0 +1,134 @@
+#!/bin/sh
+# Builds the Debian package, installs it, starts the installed program once
+# and removes the package again, checking that nothing it installed is left.
+# Run as root on Debian 12; exits non-zero on the first failure.
+set -eu
+
+export DEBIAN_FRONTEND=noninteractive
+here=$(cd -- "$(dirname -- "$0")" && pwd)
+source_dir=$(cd -- "$here/.." && pwd)
+work=$(mktemp -d)
+installed=0
+
+fail() {
+    echo "ci-package: $*" >&2
+    echo "ci-package: FAILED: $*"
+    exit 1
+}
+
+cleanup() {
+    status=$?
+    if [ "$installed" = 1 ]; then
+        apt-get remove -y -q vellomin >/dev/null 2>&1 || true
+    fi
+    rm -rf -- "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Another apt may be running: wait for its lock instead of failing.
+apt_get() {
+    apt-get -o DPkg::Lock::Timeout=600 "$@"
+}
+
+need=""
+for pair in cmake:cmake g++:g++ dpkg-shlibdeps:dpkg-dev \
+            desktop-file-validate:desktop-file-utils file:file timeout:coreutils; do
+    command -v "${pair%%:*}" >/dev/null 2>&1 || need="$need ${pair#*:}"
+done
+dpkg -s qtbase5-dev >/dev/null 2>&1 || need="$need qtbase5-dev"
+if [ -n "$need" ]; then
+    echo "== installing build tools:$need"
+    apt_get update -q || fail "apt-get update"
+    # shellcheck disable=SC2086 # a list of package names
+    apt_get install -y -q --no-install-recommends $need || fail "installing$need"
+fi
+
+# A leftover from an earlier run would hide what this package installs.
+if dpkg -s vellomin >/dev/null 2>&1; then
+    echo "== removing an already installed vellomin"
+    apt_get remove -y -q vellomin || fail "removing the old vellomin"
+fi
+
+echo "== configure and build (Release, no tests)"
+cmake -S "$source_dir" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DVELLOMIN_TESTS=OFF \
+    || fail "cmake configure"
+cmake --build "$work/build" -j "$(nproc)" || fail "build"
+
+echo "== cpack -G DEB"
+(cd "$work/build" && cpack -G DEB) || fail "cpack"
+set -- "$work/build"/vellomin_*.deb
+if [ "$#" != 1 ] || [ ! -f "$1" ]; then
+    fail "expected one vellomin_*.deb, found: $*"
+fi
+deb=$1
+echo "package: $(basename -- "$deb")"
+dpkg-deb -f "$deb" Package Version Architecture Depends
+
+echo "== apt-get install"
+# apt's own user must be able to read the file.
+chmod 755 "$work" "$work/build"
+(cd "$work/build" && apt_get install -y -q "./$(basename -- "$deb")") || fail "apt-get install"
+installed=1
+dpkg -L vellomin > "$work/files.txt"
+echo "installed files:"
+while IFS= read -r path; do
+    [ -d "$path" ] || echo "  $path"
+done < "$work/files.txt"
+
+for path in /usr/bin/vellomin /usr/bin/vellomin-launch \
+            /usr/share/applications/vellomin.desktop \
+            /usr/share/icons/hicolor/256x256/apps/vellomin.png \
+            /usr/share/icons/hicolor/scalable/apps/vellomin.svg \
+            /usr/share/doc/vellomin/settings.cfg /usr/share/doc/vellomin/style.qss \
+            /usr/lib/udev/rules.d/70-vellomin.rules; do
+    [ -e "$path" ] || fail "not installed: $path"
+done
+
+echo "== desktop-file-validate"
+desktop-file-validate /usr/share/applications/vellomin.desktop || fail "desktop-file-validate"
+echo "valid"
+
+# timeout's 124 means it was still running and got killed: it came up.
+# Anything else is an early exit or a crash.
+run_for_a_while() {
+    set +e
+    QT_QPA_PLATFORM=offscreen timeout 5 "$@"
+    code=$?
+    set -e
+    [ "$code" = 124 ] || fail "$* ended by itself with status $code"
+}
+
+echo "== start /usr/bin/vellomin (offscreen)"
+mkdir "$work/run"
+cp -- "$source_dir/samples/settings.cfg" "$source_dir/samples/style.qss" "$work/run/"
+(cd "$work/run" && run_for_a_while /usr/bin/vellomin)
+echo "started"
+
+echo "== start vellomin-launch (offscreen, fresh home)"
+mkdir "$work/home"
+(unset XDG_DATA_HOME; HOME="$work/home"; export HOME; run_for_a_while vellomin-launch)
+for name in settings.cfg style.qss; do
+    cmp -s "/usr/share/doc/vellomin/$name" "$work/home/.local/share/vellomin/$name" \
+        || fail "the launcher did not copy $name"
+done
+echo "started, user folder seeded"
+
+echo "== apt-get remove"
+apt_get remove -y -q vellomin || fail "apt-get remove"
+installed=0
+dpkg -s vellomin >/dev/null 2>&1 && fail "vellomin still installed"
+left=""
+while IFS= read -r path; do
+    if [ -d "$path" ]; then
+        # Shared folders stay; the program's own ones must go.
+        case "$path" in *vellomin*) left="$left $path" ;; esac
+    elif [ -e "$path" ] || [ -L "$path" ]; then
+        left="$left $path"
+    fi
+done < "$work/files.txt"
+[ -z "$left" ] || fail "left after removal:$left"
+echo "nothing left"
+
+echo "ci-package: OK: vellomin $(dpkg-deb -f "$deb" Version) built, installed, started and removed"
