@@ -5,8 +5,8 @@ if [ "$(id -u)" -ne 0 ]; then
     exec sudo "$0" "$@"
 fi
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends \
+apt-get -o DPkg::Lock::Timeout=600 update -qq
+apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
     cmake make g++ qtbase5-dev qtbase5-dev-tools \
     xvfb xauth x11-apps imagemagick fonts-dejavu-core fonts-dejavu-extra \
     clang libclang-rt-14-dev mingw-w64 \

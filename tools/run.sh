@@ -20,6 +20,6 @@ shot="$build/screenshot.png"
 xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
     "$1" & app=$!
     sleep 3
-    import -window root -crop 740x300+60+20 "$2"
+    import -window root -crop 632x184+90+40 "$2"
     kill "$app"' sh "$build/vellomin" "$shot"
 echo "No display: Vellomin ran on a virtual display; screenshot saved to $shot"
