@@ -1,11 +1,13 @@
 #!/bin/sh
 # Installs what the tests need, then builds and runs every test: the normal
-# build, the same tests under address and undefined-behaviour sanitizers, the
+# build (with the device tests that boot Debian's kernel in QEMU), the same
+# tests under address and undefined-behaviour sanitizers, the
 # mingw-w64 build of the Windows backend, a short fuzzing run, and the Debian
 # package built, installed, started once and removed again.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/deps.sh"
+VELLOMIN_SKIP_APT_UPDATE=1 sh "$top/tests/guest/install-deps.sh" >/dev/null
 jobs=$(nproc)
 
 for kind in plain sanitize; do

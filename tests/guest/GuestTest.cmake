@@ -1,0 +1,51 @@
+# add_guest_test(NAME TARGET
+#                [ARGS arg...]          arguments for the test binary
+#                [DEVICES "args"...]    one uhid_device per entry, started before the test
+#                [ENV NAME=VALUE...]    extra environment inside the guest
+#                [FILES src[:dest]...]  extra files copied into the guest
+#                [QT_PLUGINS rel...]    extra Qt plugins (platforms/libqoffscreen.so is always there)
+#                [TIMEOUT seconds])     CTest limit, default 300
+# Runs TARGET inside a QEMU guest through run_guest.sh. Needs the uhid_device
+# target, i.e. add_subdirectory(tests/guest) before the first call.
+
+option(VELLOMIN_GUEST_SKIP_MISSING
+       "Report guest tests as skipped (not failed) when qemu or the guest kernel is missing" OFF)
+
+function(add_guest_test name target)
+    cmake_parse_arguments(PARSE_ARGV 2 G "" "TIMEOUT" "ARGS;DEVICES;ENV;FILES;QT_PLUGINS")
+    if(G_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "add_guest_test(${name}): unknown arguments ${G_UNPARSED_ARGUMENTS}")
+    endif()
+    if(NOT G_TIMEOUT)
+        set(G_TIMEOUT 300)
+    endif()
+    # The runner's own limit fires first, so a hang is reported with the guest's output.
+    math(EXPR runner_timeout "${G_TIMEOUT} - 20")
+
+    set(cmd "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run_guest.sh"
+        --uhid-device "$<TARGET_FILE:uhid_device>" --timeout ${runner_timeout})
+    foreach(item IN LISTS G_DEVICES)
+        list(APPEND cmd --device "${item}")
+    endforeach()
+    foreach(item IN LISTS G_ENV)
+        list(APPEND cmd --env "${item}")
+    endforeach()
+    foreach(item IN LISTS G_FILES)
+        list(APPEND cmd --file "${item}")
+    endforeach()
+    foreach(item IN LISTS G_QT_PLUGINS)
+        list(APPEND cmd --qt-plugin "${item}")
+    endforeach()
+
+    add_test(NAME ${name} COMMAND ${cmd} -- "$<TARGET_FILE:${target}>" ${G_ARGS})
+
+    set(env "VELLOMIN_GUEST_CACHE=${CMAKE_BINARY_DIR}/guest-cache")
+    if(VELLOMIN_GUEST_SKIP_MISSING)
+        list(APPEND env "VELLOMIN_GUEST_SKIP_MISSING=1")
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${G_TIMEOUT}
+        SKIP_RETURN_CODE 77
+        ENVIRONMENT "${env}"
+        LABELS guest)
+endfunction()
