@@ -37,8 +37,8 @@ __attribute__((noinline)) bool plain_save_loop(const std::vector<quint32> &words
 {
     bool ok = true;
     for (const quint32 word : words) {
-        unsigned char report[5] = {0, uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16),
-                                   uint8_t(word >> 24)};
+        unsigned char report[5]
+            = {0, uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)};
         if (!hid::set_feature(DevHandle, report, sizeof report))
             ok = false;
     }
@@ -52,8 +52,7 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-template<typename F>
-double elapsed_ns(F &&f)
+template<typename F> double elapsed_ns(F &&f)
 {
     const auto t0 = std::chrono::steady_clock::now();
     f();
@@ -120,9 +119,8 @@ int main(int argc, char **argv)
             fail("plain loop did not send 255 reports");
 
         // The same box as Save all shows, on its own.
-        box_ns.push_back(elapsed_ns([] {
-            result_box(QMessageBox::Information, QStringLiteral("Данные сохранены"));
-        }));
+        box_ns.push_back(elapsed_ns(
+            [] { result_box(QMessageBox::Information, QStringLiteral("Данные сохранены")); }));
     }
     std::printf("reps=%d\nclick_ns=%.0f\nloop_ns=%.0f\nbox_ns=%.0f\n", reps, median(click_ns),
                 median(loop_ns), median(box_ns));

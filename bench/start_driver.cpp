@@ -4,10 +4,10 @@
 //   start_driver RUNS NAME=PROGRAM NAME=PROGRAM ...
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <chrono>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -119,7 +119,8 @@ int main(int argc, char **argv)
 
     const Subject &base = subjects.back();
     const double base_ms = median(base.ms), base_kb = median(base.hwm_kb);
-    std::printf("| program | window | runs | start-up median (ms) | min | max | ratio | peak RSS median (KiB) | ratio |\n");
+    std::printf("| program | window | runs | start-up median (ms) | min | max | ratio | peak RSS "
+                "median (KiB) | ratio |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
     for (const Subject &s : subjects) {
         const double ms = median(s.ms), kb = median(s.hwm_kb);

@@ -1,5 +1,5 @@
-#include "widget.h"
 #include "ui_widget.h"
+#include "widget.h"
 
 #include "message_box.h"
 #include "widget_state.h"

@@ -1,5 +1,5 @@
-#include "widget.h"
 #include "ui_widget.h"
+#include "widget.h"
 
 #include "alarm_time.h"
 #include "widget_state.h"
@@ -65,9 +65,8 @@ void Widget::on_timeEdit1_timeChanged(const QTime &)
     const QDateTime edited = ui->timeEdit1->dateTime();
     // A time the user sets is the next dose at that time of day, today if
     // it is still ahead, whatever date the editor was showing.
-    u_time[idx] = unix_seconds(program_sets_time
-                                   ? edited
-                                   : next_occurrence(edited.time(), QDateTime::currentDateTime()));
+    u_time[idx] = unix_seconds(
+        program_sets_time ? edited : next_occurrence(edited.time(), QDateTime::currentDateTime()));
 }
 
 void Widget::on_checkBox1_clicked()

@@ -110,7 +110,7 @@ Device *open_device(const std::string &path)
             error = path + ": Permission denied";
             return nullptr;
         }
-        Device *d = new Device{int(n)};
+        Device *d = new Device {int(n)};
         live.insert(d);
         return d;
     }
@@ -157,8 +157,8 @@ bool get_feature(Device *device, unsigned char *report, std::size_t length)
         the_script.words.pop_front();
     }
     // A failed request may still leave bytes behind; they must not count.
-    const std::vector<unsigned char> bytes = fails ? std::vector<unsigned char>(length, 0xee)
-                                                   : report_bytes(word);
+    const std::vector<unsigned char> bytes
+        = fails ? std::vector<unsigned char>(length, 0xee) : report_bytes(word);
     std::memcpy(report, bytes.data(), std::min(length, bytes.size()));
     the_reports.push_back({Report::Get, open ? device->interface : -1,
                            std::vector<unsigned char>(report, report + length)});

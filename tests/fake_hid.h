@@ -15,7 +15,7 @@ namespace fake_hid {
 struct Interface
 {
     std::string path;
-    bool readable = true;             // its path can be fetched
+    bool readable = true; // its path can be fetched
     bool opens = true;
     unsigned short report_length = 5; // 0: the capabilities cannot be read
 };
@@ -24,7 +24,7 @@ struct Report
 {
     enum Kind { Set, Get };
     Kind kind;
-    int device;                       // the interface the handle was opened on
+    int device; // the interface the handle was opened on
     std::vector<unsigned char> bytes; // as sent, or as handed back
 };
 
@@ -33,8 +33,8 @@ struct Script
     bool list_fails = false;
     std::vector<Interface> interfaces;
     std::set<int> failing_requests; // 0-based, over all feature requests
-    bool unplugged = false;         // every request fails
-    std::deque<uint32_t> words;     // what get requests answer, in order
+    bool unplugged = false; // every request fails
+    std::deque<uint32_t> words; // what get requests answer, in order
 };
 
 Script &script();

@@ -37,10 +37,11 @@ static QStringList *collecting = nullptr;
 DebugLines::DebugLines()
 {
     collecting = &lines;
-    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-        if (type == QtDebugMsg && collecting)
-            collecting->append(text);
-    });
+    previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtDebugMsg && collecting)
+                collecting->append(text);
+        });
 }
 
 DebugLines::~DebugLines()
@@ -87,7 +88,9 @@ BoxAnswerer::Answer BoxAnswerer::close_box()
 
 BoxAnswerer::Answer BoxAnswerer::enter()
 {
-    return [](QMessageBox *box) { QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return); };
+    return [](QMessageBox *box) {
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    };
 }
 
 void BoxAnswerer::poll()

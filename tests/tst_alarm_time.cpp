@@ -27,7 +27,8 @@ void TestAlarmTime::moves_by_whole_days_data()
     QTest::newRow("equal") << now << now << now << now + 86400;
     QTest::newRow("30 s ago") << now - 30 << now << now - 30 + 86400 << now - 30 + 86400;
     QTest::newRow("exactly a day ago") << now - 86400 << now << now << now + 86400;
-    QTest::newRow("days ago") << now - 3 * 86400 - 10 << now << now + 86400 - 10 << now + 86400 - 10;
+    QTest::newRow("days ago") << now - 3 * 86400 - 10 << now << now + 86400 - 10
+                              << now + 86400 - 10;
     QTest::newRow("1970") << 1u << now << 1 + 20453u * 86400 << 1 + 20453u * 86400;
     QTest::newRow("top bit set is ahead") << 4000000000u << now << 4000000000u << 4000000000u;
     QTest::newRow("end of 32-bit time") << 100u << 4294967290u << 4294967295u << 4294967295u;
@@ -50,10 +51,14 @@ void TestAlarmTime::next_occurrence_data()
     QTest::addColumn<QDateTime>("next");
     const QDate today(2026, 12, 31);
     const QDateTime ten(today, QTime(10, 0), Qt::LocalTime);
-    QTest::newRow("later today") << QTime(21, 0) << ten << QDateTime(today, QTime(21, 0), Qt::LocalTime);
-    QTest::newRow("earlier today: tomorrow") << QTime(8, 30) << ten << QDateTime(today.addDays(1), QTime(8, 30), Qt::LocalTime);
-    QTest::newRow("now itself: tomorrow") << QTime(10, 0) << ten << QDateTime(today.addDays(1), QTime(10, 0), Qt::LocalTime);
-    QTest::newRow("one second ahead") << QTime(10, 0, 1) << ten << QDateTime(today, QTime(10, 0, 1), Qt::LocalTime);
+    QTest::newRow("later today") << QTime(21, 0) << ten
+                                 << QDateTime(today, QTime(21, 0), Qt::LocalTime);
+    QTest::newRow("earlier today: tomorrow")
+        << QTime(8, 30) << ten << QDateTime(today.addDays(1), QTime(8, 30), Qt::LocalTime);
+    QTest::newRow("now itself: tomorrow")
+        << QTime(10, 0) << ten << QDateTime(today.addDays(1), QTime(10, 0), Qt::LocalTime);
+    QTest::newRow("one second ahead")
+        << QTime(10, 0, 1) << ten << QDateTime(today, QTime(10, 0, 1), Qt::LocalTime);
 }
 
 void TestAlarmTime::next_occurrence()

@@ -34,7 +34,7 @@ private slots:
 
 private:
     void connect_device();
-    template <class T> T *child(const char *name) { return w->findChild<T *>(name); }
+    template<class T> T *child(const char *name) { return w->findChild<T *>(name); }
     QScopedPointer<Widget> w;
 };
 
@@ -109,7 +109,8 @@ void TestCommands::save_sends_then_writes_the_file_after_the_box()
 
 void TestCommands::save_keeps_keys_and_round_trips_names()
 {
-    write_settings(SETTINGS + "[names]\nname3=Old\n[times]\ntime9=123\n[used]\nuse9=1\n[view]\nh_offset=7\n");
+    write_settings(
+        SETTINGS + "[names]\nname3=Old\n[times]\ntime9=123\n[used]\nuse9=1\n[view]\nh_offset=7\n");
     w.reset(new Widget);
     connect_device();
     auto *name = child<QLineEdit>("lineEdit1");
@@ -161,7 +162,8 @@ void TestCommands::read_refreshes_the_view()
 
     QString name_when_box_up;
     BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click("Ok"), [&] { name_when_box_up = child<QLineEdit>("lineEdit1")->text(); });
+    answerer.then(BoxAnswerer::click("Ok"),
+                  [&] { name_when_box_up = child<QLineEdit>("lineEdit1")->text(); });
     QTest::mouseClick(child<QWidget>("Btn_ReadAll"), Qt::LeftButton);
     QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Данные получены"));
     QCOMPARE(answerer.boxes.value(0).icon, QMessageBox::Information);
@@ -208,7 +210,8 @@ void TestCommands::close_refused()
     QFETCH(int, how);
     connect_device();
     fake_hid::reset();
-    const BoxAnswerer::Answer answers[] = {BoxAnswerer::click("Нет"), BoxAnswerer::escape(), BoxAnswerer::close_box()};
+    const BoxAnswerer::Answer answers[]
+        = {BoxAnswerer::click("Нет"), BoxAnswerer::escape(), BoxAnswerer::close_box()};
     BoxAnswerer answerer;
     answerer.then(answers[how]);
     QVERIFY(!w->close());
@@ -218,7 +221,8 @@ void TestCommands::close_refused()
     QCOMPARE(box.text, QStringLiteral("Закрыть программу?"));
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QCOMPARE(box.buttons, QStringList({"Да", "Нет"}));
-    QCOMPARE(box.roles, QList<QMessageBox::ButtonRole>({QMessageBox::YesRole, QMessageBox::NoRole}));
+    QCOMPARE(box.roles,
+             QList<QMessageBox::ButtonRole>({QMessageBox::YesRole, QMessageBox::NoRole}));
     QCOMPARE(box.font_size, 18);
     QCOMPARE(box.button_font_sizes, QList<int>({18, 18}));
     QVERIFY(!box.has_parent);
@@ -279,7 +283,9 @@ void TestCommands::unwritable_settings_are_reported()
     QCOMPARE(answerer.boxes[1].font_size, 18);
 
     // The close still goes ahead once the user has been told.
-    answerer.then(BoxAnswerer::click("Да")).then(BoxAnswerer::click("Ok")).then(BoxAnswerer::click("Ok"));
+    answerer.then(BoxAnswerer::click("Да"))
+        .then(BoxAnswerer::click("Ok"))
+        .then(BoxAnswerer::click("Ok"));
     QVERIFY(w->close());
     QCOMPARE(answerer.boxes.size(), 5);
     QCOMPARE(answerer.boxes[4].text, QStringLiteral("Ошибка записи настроек"));

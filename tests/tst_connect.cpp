@@ -56,36 +56,43 @@ void TestConnect::search_data()
     QTest::addColumn<int>("datasize");
     QTest::addColumn<std::vector<std::string>>("calls");
 
-    const Interface device{DEVICE, true, true, 5};
-    const Interface other{OTHER, true, true, 5};
-    QTest::newRow("no interface") << false << std::vector<Interface>{} << false << 0
-                                  << std::vector<std::string>{"list", "path 0", "free"};
-    QTest::newRow("enumeration refused") << true << std::vector<Interface>{device} << false << 0
-                                         << std::vector<std::string>{"list"};
-    QTest::newRow("no match") << false << std::vector<Interface>{other, other} << false << 0
-                              << std::vector<std::string>{"list", "path 0", "path 1", "path 2", "free"};
+    const Interface device {DEVICE, true, true, 5};
+    const Interface other {OTHER, true, true, 5};
+    QTest::newRow("no interface") << false << std::vector<Interface> {} << false << 0
+                                  << std::vector<std::string> {"list", "path 0", "free"};
+    QTest::newRow("enumeration refused") << true << std::vector<Interface> {device} << false << 0
+                                         << std::vector<std::string> {"list"};
+    QTest::newRow("no match") << false << std::vector<Interface> {other, other} << false << 0
+                              << std::vector<std::string> {"list", "path 0", "path 1", "path 2",
+                                                           "free"};
     QTest::newRow("upper-case path does not match")
-        << false << std::vector<Interface>{{"/dev/hidraw0#VID_16C0&PID_05DF", true, true, 5}} << false << 0
-        << std::vector<std::string>{"list", "path 0", "path 1", "free"};
-    QTest::newRow("match after others") << false << std::vector<Interface>{other, device} << true << 4
-                                        << std::vector<std::string>{"list", "path 0", "path 1", "open 1", "free"};
+        << false << std::vector<Interface> {{"/dev/hidraw0#VID_16C0&PID_05DF", true, true, 5}}
+        << false << 0 << std::vector<std::string> {"list", "path 0", "path 1", "free"};
+    QTest::newRow("match after others")
+        << false << std::vector<Interface> {other, device} << true << 4
+        << std::vector<std::string> {"list", "path 0", "path 1", "open 1", "free"};
     QTest::newRow("match fails to open, then nothing")
-        << false << std::vector<Interface>{{DEVICE, true, false, 5}} << false << 0
-        << std::vector<std::string>{"list", "path 0", "open 0", "path 1", "free"};
+        << false << std::vector<Interface> {{DEVICE, true, false, 5}} << false << 0
+        << std::vector<std::string> {"list", "path 0", "open 0", "path 1", "free"};
     QTest::newRow("two matches: the first is used, the second never fetched")
-        << false << std::vector<Interface>{device, {"/dev/hidraw4#vid_16c0&pid_05df", true, true, 9}} << true << 4
-        << std::vector<std::string>{"list", "path 0", "open 0", "free"};
+        << false
+        << std::vector<Interface> {device, {"/dev/hidraw4#vid_16c0&pid_05df", true, true, 9}}
+        << true << 4 << std::vector<std::string> {"list", "path 0", "open 0", "free"};
     QTest::newRow("first match does not open, second does")
-        << false << std::vector<Interface>{{DEVICE, true, false, 5}, {"/dev/hidraw4#vid_16c0&pid_05df", true, true, 5}}
-        << true << 4 << std::vector<std::string>{"list", "path 0", "open 0", "path 1", "open 1", "free"};
+        << false
+        << std::vector<Interface> {{DEVICE, true, false, 5},
+                                   {"/dev/hidraw4#vid_16c0&pid_05df", true, true, 5}}
+        << true << 4
+        << std::vector<std::string> {"list", "path 0", "open 0", "path 1", "open 1", "free"};
     QTest::newRow("unreadable interface is skipped")
-        << false << std::vector<Interface>{{OTHER, false, true, 5}, device} << true << 4
-        << std::vector<std::string>{"list", "path 0", "path 1", "open 1", "free"};
+        << false << std::vector<Interface> {{OTHER, false, true, 5}, device} << true << 4
+        << std::vector<std::string> {"list", "path 0", "path 1", "open 1", "free"};
     QTest::newRow("capabilities unreadable: connected, length kept")
-        << false << std::vector<Interface>{{DEVICE, true, true, 0}} << true << 0
-        << std::vector<std::string>{"list", "path 0", "open 0", "free"};
-    QTest::newRow("longer feature report") << false << std::vector<Interface>{{DEVICE, true, true, 9}} << true << 8
-                                           << std::vector<std::string>{"list", "path 0", "open 0", "free"};
+        << false << std::vector<Interface> {{DEVICE, true, true, 0}} << true << 0
+        << std::vector<std::string> {"list", "path 0", "open 0", "free"};
+    QTest::newRow("longer feature report")
+        << false << std::vector<Interface> {{DEVICE, true, true, 9}} << true << 8
+        << std::vector<std::string> {"list", "path 0", "open 0", "free"};
 }
 
 void TestConnect::search()
@@ -103,7 +110,9 @@ void TestConnect::search()
     const SeenBox box = press_connect(w);
     QCOMPARE(debug.lines.contains("No PnPhandle"), list_fails);
 
-    QCOMPARE(box.text, connected ? QStringLiteral("Устройство подключено") : QStringLiteral("Устройство не найдено"));
+    QCOMPARE(box.text,
+             connected ? QStringLiteral("Устройство подключено")
+                       : QStringLiteral("Устройство не найдено"));
     QCOMPARE(box.icon, connected ? QMessageBox::Information : QMessageBox::Warning);
     QCOMPARE(box.buttons, QStringList("Ok"));
     QCOMPARE(box.roles, QList<QMessageBox::ButtonRole>({QMessageBox::AcceptRole}));
@@ -130,8 +139,9 @@ void TestConnect::connect_twice_replaces_the_handle()
     QCOMPARE(again.text, QStringLiteral("Устройство подключено"));
     QVERIFY(DevHandle);
     QCOMPARE(fake_hid::open_handles(), 1); // the first one was closed, not leaked
-    QCOMPARE(fake_hid::calls(), std::vector<std::string>({"list", "path 0", "open 0", "free", "list", "path 0",
-                                                          "close 0", "open 0", "free"}));
+    QCOMPARE(fake_hid::calls(),
+             std::vector<std::string>({"list", "path 0", "open 0", "free", "list", "path 0",
+                                       "close 0", "open 0", "free"}));
     Q_UNUSED(first);
 
     // A later attempt that cannot open leaves no working handle behind.

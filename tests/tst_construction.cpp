@@ -68,7 +68,9 @@ void TestConstruction::four_by_three()
     QCOMPARE(call->currentIndex(), 0);
     QVERIFY(!w.findChild<QCheckBox *>("checkBox1")->isChecked());
     QVERIFY(w.findChild<QLineEdit *>("lineEdit1")->text().isEmpty());
-    QVERIFY(qAbs(w.findChild<QTimeEdit *>("timeEdit1")->dateTime().secsTo(QDateTime::currentDateTime())) <= 1);
+    QVERIFY(
+        qAbs(w.findChild<QTimeEdit *>("timeEdit1")->dateTime().secsTo(QDateTime::currentDateTime()))
+        <= 1);
 
     // Box 2, call 3 is slot 5.
     box->setCurrentIndex(1);
@@ -139,13 +141,14 @@ void TestConstruction::stored_schedule_comes_back()
 {
     const quint32 now = unix_seconds(QDateTime::currentDateTime());
     const quint32 later = now + 3600;
-    write_settings(QString("[General]\nNUM_BOX=2\nNUM_BOX_CALL=2\n"
-                           "[names]\nname1=\\x410\\x441\\x43f\\x438\\x440\\x438\\x43d\nname2=B\nname3=stale\n"
-                           "[times]\ntime1=%1\ntime2=%2\ntime3=4000000000\ntime9=7\n"
-                           "[used]\nuse1=1\nuse2=1\nuse3=2\nuse9=1\n")
-                       .arg(later)
-                       .arg(now - 600)
-                       .toLatin1());
+    write_settings(
+        QString("[General]\nNUM_BOX=2\nNUM_BOX_CALL=2\n"
+                "[names]\nname1=\\x410\\x441\\x43f\\x438\\x440\\x438\\x43d\nname2=B\nname3=stale\n"
+                "[times]\ntime1=%1\ntime2=%2\ntime3=4000000000\ntime9=7\n"
+                "[used]\nuse1=1\nuse2=1\nuse3=2\nuse9=1\n")
+            .arg(later)
+            .arg(now - 600)
+            .toLatin1());
     Widget w;
     QCOMPARE(drug_name, QVector<QString>({QString::fromUtf8("Аспирин"), "B"}));
     QCOMPARE(w.findChild<QLineEdit *>("lineEdit1")->text(), QString::fromUtf8("Аспирин"));
@@ -156,8 +159,8 @@ void TestConstruction::stored_schedule_comes_back()
     QCOMPARE(u_time[1], now - 600); // not shown, so not moved
     QCOMPARE(int(is_used[1]), 1);
     QCOMPARE(u_time[2], 4000000000u); // top bit set: a plain unsigned time
-    QCOMPARE(int(is_used[2]), 0);     // only 1 enables
-    QCOMPARE(int(is_used[3]), 0);     // nothing stored: start-up state
+    QCOMPARE(int(is_used[2]), 0); // only 1 enables
+    QCOMPARE(int(is_used[3]), 0); // nothing stored: start-up state
     QCOMPARE(u_time[3], u_time[4]);
 }
 

@@ -31,7 +31,7 @@ private slots:
     void names_belong_to_the_box_selected_when_editing_ends();
 
 private:
-    template <class T> T *child(const char *name) { return w->findChild<T *>(name); }
+    template<class T> T *child(const char *name) { return w->findChild<T *>(name); }
     QScopedPointer<Widget> w;
 };
 
@@ -53,7 +53,7 @@ void TestEditor::cleanup()
 void TestEditor::selection_shows_the_slot_data()
 {
     QTest::addColumn<qint64>("stored"); // from now; a huge value is absolute
-    QTest::addColumn<qint64>("shown");  // from now, 0 = the current time
+    QTest::addColumn<qint64>("shown"); // from now, 0 = the current time
     QTest::newRow("ahead: itself") << qint64(3600) << qint64(3600);
     QTest::newRow("equal to now: tomorrow") << qint64(0) << qint64(86400);
     QTest::newRow("passed today: its next occurrence") << qint64(-3600) << qint64(86400 - 3600);
@@ -72,7 +72,8 @@ void TestEditor::selection_shows_the_slot()
     QCOMPARE(idx, 3);
     // The clock may tick once between setting and looking.
     const qint64 on_screen = child<QTimeEdit>("timeEdit1")->dateTime().toSecsSinceEpoch();
-    QVERIFY2(on_screen == now + shown || (stored == 0 && on_screen == now + 1 + 86400), qPrintable(QString::number(on_screen - now)));
+    QVERIFY2(on_screen == now + shown || (stored == 0 && on_screen == now + 1 + 86400),
+             qPrintable(QString::number(on_screen - now)));
     QCOMPARE(qint64(u_time[3]), on_screen);
 }
 
@@ -132,9 +133,11 @@ void TestEditor::time_edit_stores_the_next_dose_data()
     QTest::addColumn<qint64>("set"); // time of day of now + this
     QTest::addColumn<qint64>("expected");
     QTest::newRow("later today") << qint64(60) << qint64(3600) << qint64(3600);
-    QTest::newRow("earlier in the day: tomorrow") << qint64(60) << qint64(-3600) << qint64(86400 - 3600);
+    QTest::newRow("earlier in the day: tomorrow")
+        << qint64(60) << qint64(-3600) << qint64(86400 - 3600);
     // The editor's date is tomorrow; tonight's dose must not be skipped.
-    QTest::newRow("editor on tomorrow, later today") << qint64(86400 - 7200) << qint64(3600) << qint64(3600);
+    QTest::newRow("editor on tomorrow, later today")
+        << qint64(86400 - 7200) << qint64(3600) << qint64(3600);
 }
 
 void TestEditor::time_edit_stores_the_next_dose()

@@ -42,7 +42,8 @@ private:
 
 static QString tip(const QString &text)
 {
-    return QStringLiteral("<html><head/><body><p><span style=\" font-size:18pt;\">%1</span></p></body></html>")
+    return QStringLiteral(
+               "<html><head/><body><p><span style=\" font-size:18pt;\">%1</span></p></body></html>")
         .arg(text);
 }
 
@@ -81,19 +82,45 @@ void TestForm::widgets_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("icon_size");
 
-    QTest::newRow("lineEdit1") << "lineEdit1" << "QLineEdit" << QRect(350, 40, 241, 41) << 24 << true << true << "" << 0;
-    QTest::newRow("SaveButton") << "SaveButton" << "QPushButton" << QRect(500, 100, 41, 41) << 18 << true << false << "" << 27;
-    QTest::newRow("Btn_CLR") << "Btn_CLR" << "QPushButton" << QRect(550, 100, 41, 41) << 18 << false << true << "" << 27;
-    QTest::newRow("ConnectButton") << "ConnectButton" << "QPushButton" << QRect(400, 100, 41, 41) << 18 << false << true << "" << 36;
-    QTest::newRow("Btn_ReadAll") << "Btn_ReadAll" << "QPushButton" << QRect(450, 100, 41, 41) << 18 << false << false << "" << 33;
-    QTest::newRow("timeEdit1") << "timeEdit1" << "QTimeEdit" << QRect(230, 40, 111, 41) << 24 << true << true << QString() << 0;
-    QTest::newRow("checkBox1") << "checkBox1" << "QCheckBox" << QRect(20, 40, 41, 41) << 18 << false << true << "" << 0;
-    QTest::newRow("comboBox") << "comboBox" << "QComboBox" << QRect(70, 40, 71, 41) << 18 << false << true << "" << 0;
-    QTest::newRow("comboBox_2") << "comboBox_2" << "QComboBox" << QRect(150, 40, 71, 41) << 18 << false << true << "" << 0;
-    QTest::newRow("label") << "label" << "QLabel" << QRect(70, 11, 81, 21) << 16 << true << true << "Ячейка" << 0;
-    QTest::newRow("label_2") << "label_2" << "QLabel" << QRect(150, 6, 81, 31) << 16 << true << true << "Сигнал" << 0;
-    QTest::newRow("label_3") << "label_3" << "QLabel" << QRect(229, 6, 61, 31) << 16 << true << true << "Время" << 0;
-    QTest::newRow("label_4") << "label_4" << "QLabel" << QRect(350, 6, 241, 31) << 16 << true << true << "Название лекарства" << 0;
+    QTest::newRow("lineEdit1") << "lineEdit1"
+                               << "QLineEdit" << QRect(350, 40, 241, 41) << 24 << true << true << ""
+                               << 0;
+    QTest::newRow("SaveButton") << "SaveButton"
+                                << "QPushButton" << QRect(500, 100, 41, 41) << 18 << true << false
+                                << "" << 27;
+    QTest::newRow("Btn_CLR") << "Btn_CLR"
+                             << "QPushButton" << QRect(550, 100, 41, 41) << 18 << false << true
+                             << "" << 27;
+    QTest::newRow("ConnectButton")
+        << "ConnectButton"
+        << "QPushButton" << QRect(400, 100, 41, 41) << 18 << false << true << "" << 36;
+    QTest::newRow("Btn_ReadAll") << "Btn_ReadAll"
+                                 << "QPushButton" << QRect(450, 100, 41, 41) << 18 << false << false
+                                 << "" << 33;
+    QTest::newRow("timeEdit1") << "timeEdit1"
+                               << "QTimeEdit" << QRect(230, 40, 111, 41) << 24 << true << true
+                               << QString() << 0;
+    QTest::newRow("checkBox1") << "checkBox1"
+                               << "QCheckBox" << QRect(20, 40, 41, 41) << 18 << false << true << ""
+                               << 0;
+    QTest::newRow("comboBox") << "comboBox"
+                              << "QComboBox" << QRect(70, 40, 71, 41) << 18 << false << true << ""
+                              << 0;
+    QTest::newRow("comboBox_2") << "comboBox_2"
+                                << "QComboBox" << QRect(150, 40, 71, 41) << 18 << false << true
+                                << "" << 0;
+    QTest::newRow("label") << "label"
+                           << "QLabel" << QRect(70, 11, 81, 21) << 16 << true << true << "Ячейка"
+                           << 0;
+    QTest::newRow("label_2") << "label_2"
+                             << "QLabel" << QRect(150, 6, 81, 31) << 16 << true << true << "Сигнал"
+                             << 0;
+    QTest::newRow("label_3") << "label_3"
+                             << "QLabel" << QRect(229, 6, 61, 31) << 16 << true << true << "Время"
+                             << 0;
+    QTest::newRow("label_4") << "label_4"
+                             << "QLabel" << QRect(350, 6, 241, 31) << 16 << true << true
+                             << "Название лекарства" << 0;
 }
 
 void TestForm::widgets()
@@ -127,10 +154,14 @@ void TestForm::tooltips_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    QTest::newRow("save") << "SaveButton" << "Сохранить все";
-    QTest::newRow("clear") << "Btn_CLR" << "Очистить название";
-    QTest::newRow("connect") << "ConnectButton" << "Подключить";
-    QTest::newRow("read") << "Btn_ReadAll" << "Прочитать все";
+    QTest::newRow("save") << "SaveButton"
+                          << "Сохранить все";
+    QTest::newRow("clear") << "Btn_CLR"
+                           << "Очистить название";
+    QTest::newRow("connect") << "ConnectButton"
+                             << "Подключить";
+    QTest::newRow("read") << "Btn_ReadAll"
+                          << "Прочитать все";
 }
 
 void TestForm::tooltips()
@@ -145,8 +176,9 @@ void TestForm::tab_order()
     // Everything enabled, so that the whole chain shows.
     w->findChild<QWidget *>("SaveButton")->setEnabled(true);
     w->findChild<QWidget *>("Btn_ReadAll")->setEnabled(true);
-    const QStringList expected = {"lineEdit1", "SaveButton", "Btn_CLR", "ConnectButton", "Btn_ReadAll",
-                                  "timeEdit1", "checkBox1", "comboBox", "comboBox_2", "lineEdit1"};
+    const QStringList expected
+        = {"lineEdit1", "SaveButton", "Btn_CLR",  "ConnectButton", "Btn_ReadAll",
+           "timeEdit1", "checkBox1",  "comboBox", "comboBox_2",    "lineEdit1"};
     QWidget *at = w->findChild<QWidget *>("lineEdit1");
     QStringList seen = {at->objectName()};
     for (int i = 1; i < expected.size(); ++i) {
@@ -163,7 +195,8 @@ void TestForm::tab_order()
     QCOMPARE(line->styleSheet(), QString());
     QVERIFY(!w->findChild<QComboBox *>("comboBox")->isEditable());
     QVERIFY(w->findChild<QTimeEdit *>("timeEdit1")->hasFrame());
-    QCOMPARE(w->findChild<QPushButton *>("SaveButton")->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+    QCOMPARE(w->findChild<QPushButton *>("SaveButton")->sizePolicy().horizontalPolicy(),
+             QSizePolicy::Minimum);
 }
 
 void TestForm::images_data()
@@ -210,10 +243,14 @@ void TestForm::handlers_connected_once()
         const char *signal;
     };
     const Wire wires[] = {
-        {"ConnectButton", "clicked()"},   {"Btn_ReadAll", "clicked()"},
-        {"SaveButton", "clicked()"},      {"Btn_CLR", "clicked()"},
-        {"comboBox", "currentIndexChanged(int)"}, {"comboBox_2", "currentIndexChanged(int)"},
-        {"timeEdit1", "timeChanged(QTime)"},      {"lineEdit1", "editingFinished()"},
+        {"ConnectButton", "clicked()"},
+        {"Btn_ReadAll", "clicked()"},
+        {"SaveButton", "clicked()"},
+        {"Btn_CLR", "clicked()"},
+        {"comboBox", "currentIndexChanged(int)"},
+        {"comboBox_2", "currentIndexChanged(int)"},
+        {"timeEdit1", "timeChanged(QTime)"},
+        {"lineEdit1", "editingFinished()"},
         {"checkBox1", "clicked()"},
     };
     const QMetaObject *mo = w->metaObject();
@@ -228,7 +265,8 @@ void TestForm::handlers_connected_once()
         const QByteArray sig = QByteArray::number(QSIGNAL_CODE) + signal;
         const QByteArray handler = QByteArray::number(QSLOT_CODE) + slot;
         // Exactly one connection: the first disconnect removes it, the second finds none.
-        QVERIFY2(QObject::disconnect(child, sig.constData(), w.data(), handler.constData()), slot.constData());
+        QVERIFY2(QObject::disconnect(child, sig.constData(), w.data(), handler.constData()),
+                 slot.constData());
         QVERIFY(!QObject::disconnect(child, sig.constData(), w.data(), handler.constData()));
     }
 }

@@ -20,15 +20,21 @@ static void child_hook()
     if (!child_mode)
         return;
     auto *answerer = new BoxAnswerer;
-    answerer->then(
-        [](QMessageBox *box) {
-            printf("box.text=%s\nbox.icon=%d\nbox.buttons=%s\nbox.font=%d\n", qPrintable(box->text()),
-                   int(box->icon()), qPrintable(QStringList(
-                       [&] { QStringList l; for (auto *b : box->buttons()) l << b->text(); return l; }()).join(',')),
-                   box->font().pointSize());
-            fflush(stdout);
-            BoxAnswerer::click(box->buttons().value(0) ? box->buttons().value(0)->text() : QString())(box);
-        });
+    answerer->then([](QMessageBox *box) {
+        printf("box.text=%s\nbox.icon=%d\nbox.buttons=%s\nbox.font=%d\n", qPrintable(box->text()),
+               int(box->icon()),
+               qPrintable(QStringList([&] {
+                              QStringList l;
+                              for (auto *b : box->buttons())
+                                  l << b->text();
+                              return l;
+                          }())
+                              .join(',')),
+               box->font().pointSize());
+        fflush(stdout);
+        BoxAnswerer::click(box->buttons().value(0) ? box->buttons().value(0)->text()
+                                                   : QString())(box);
+    });
     auto *finder = new QTimer;
     QObject::connect(finder, &QTimer::timeout, [answerer, finder]() mutable {
         QWidget *w = nullptr;
@@ -38,15 +44,17 @@ static void child_hook()
         if (!w)
             return; // not yet, or never for a refused start
         finder->stop();
-        printf("pos=%d,%d\nvisible=%d\nstyle=%s\nversion=%s\nname=%s\norg=%s\n", w->pos().x(), w->pos().y(),
-               w->isVisible(), qApp->styleSheet().toUtf8().toHex().constData(),
-               qPrintable(QApplication::applicationVersion()), qPrintable(QApplication::applicationName()),
+        printf("pos=%d,%d\nvisible=%d\nstyle=%s\nversion=%s\nname=%s\norg=%s\n", w->pos().x(),
+               w->pos().y(), w->isVisible(), qApp->styleSheet().toUtf8().toHex().constData(),
+               qPrintable(QApplication::applicationVersion()),
+               qPrintable(QApplication::applicationName()),
                qPrintable(QApplication::organizationName()));
         fflush(stdout);
         // The close confirmation, then the transfer result (no device here).
         delete answerer;
         answerer = new BoxAnswerer;
-        answerer->then(BoxAnswerer::click(QStringLiteral("Да"))).then(BoxAnswerer::click(QStringLiteral("Ok")));
+        answerer->then(BoxAnswerer::click(QStringLiteral("Да")))
+            .then(BoxAnswerer::click(QStringLiteral("Ok")));
         w->close();
     });
     finder->start(50);
@@ -78,7 +86,8 @@ private:
     Run run(const QByteArray &settings, const QByteArray *style, QTemporaryDir *in = nullptr);
 };
 
-TestStartup::Run TestStartup::run(const QByteArray &settings, const QByteArray *style, QTemporaryDir *in)
+TestStartup::Run TestStartup::run(const QByteArray &settings, const QByteArray *style,
+                                  QTemporaryDir *in)
 {
     QTemporaryDir own;
     QTemporaryDir &dir = in ? *in : own;
@@ -87,7 +96,7 @@ TestStartup::Run TestStartup::run(const QByteArray &settings, const QByteArray *
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     };
-    Run result{-1, {}, {}};
+    Run result {-1, {}, {}};
     if (!settings.isNull())
         put("settings.cfg", settings);
     if (style)
@@ -120,11 +129,14 @@ void TestStartup::style_sheet_data()
     QTest::addColumn<QString>("applied");
     QTest::newRow("missing") << false << QByteArray() << QString();
     QTest::newRow("empty") << true << QByteArray() << QString();
-    QTest::newRow("ascii") << true << QByteArray("QLabel { color: red; }") << "QLabel { color: red; }";
+    QTest::newRow("ascii") << true << QByteArray("QLabel { color: red; }")
+                           << "QLabel { color: red; }";
     // UTF-8 "é" is two bytes, so two Latin-1 characters.
-    QTest::newRow("utf-8 read as latin-1") << true << QByteArray("/* \xc3\xa9 */") << QString::fromUtf8("/* \xc3\x83\xc2\xa9 */");
-    QTest::newRow("cut at zero byte") << true << QByteArray("QLabel { color: red; }\0QLabel { color: blue; }", 46)
-                                      << "QLabel { color: red; }";
+    QTest::newRow("utf-8 read as latin-1")
+        << true << QByteArray("/* \xc3\xa9 */") << QString::fromUtf8("/* \xc3\x83\xc2\xa9 */");
+    QTest::newRow("cut at zero byte")
+        << true << QByteArray("QLabel { color: red; }\0QLabel { color: blue; }", 46)
+        << "QLabel { color: red; }";
     QTest::newRow("zero byte first") << true << QByteArray("\0QLabel {}", 10) << QString();
 }
 
@@ -142,11 +154,14 @@ void TestStartup::position_data()
 {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QString>("pos");
-    QTest::newRow("configured") << FOUR_BY_THREE + "[view]\nh_offset=100\nw_offset=50\n" << "100,50";
+    QTest::newRow("configured") << FOUR_BY_THREE + "[view]\nh_offset=100\nw_offset=50\n"
+                                << "100,50";
     QTest::newRow("no keys") << FOUR_BY_THREE << "0,0";
     QTest::newRow("no settings file") << QByteArray() << "0,0";
-    QTest::newRow("v_offset means nothing") << FOUR_BY_THREE + "[view]\nh_offset=30\nv_offset=70\n" << "30,0";
-    QTest::newRow("not a number") << FOUR_BY_THREE + "[view]\nh_offset=abc\nw_offset=12\n" << "0,12";
+    QTest::newRow("v_offset means nothing") << FOUR_BY_THREE + "[view]\nh_offset=30\nv_offset=70\n"
+                                            << "30,0";
+    QTest::newRow("not a number") << FOUR_BY_THREE + "[view]\nh_offset=abc\nw_offset=12\n"
+                                  << "0,12";
 }
 
 void TestStartup::position()
@@ -178,7 +193,8 @@ void TestStartup::refused_counts_data()
     QTest::newRow("negative calls") << QByteArray("[General]\nNUM_BOX=2\nNUM_BOX_CALL=-3\n");
     QTest::newRow("both negative") << QByteArray("[General]\nNUM_BOX=-2\nNUM_BOX_CALL=-3\n");
     QTest::newRow("255 slots") << QByteArray("[General]\nNUM_BOX=15\nNUM_BOX_CALL=17\n");
-    QTest::newRow("product overflows") << QByteArray("[General]\nNUM_BOX=65536\nNUM_BOX_CALL=65536\n");
+    QTest::newRow("product overflows")
+        << QByteArray("[General]\nNUM_BOX=65536\nNUM_BOX_CALL=65536\n");
 }
 
 void TestStartup::refused_counts()
@@ -215,7 +231,8 @@ void TestStartup::broken_settings_are_kept_aside()
     f.close();
     const Run r = run(broken, nullptr, &dir);
     QCOMPARE(r.exit_code, 0);
-    QVERIFY2(r.out.value("box.text").contains("settings.cfg.bak"), qPrintable(r.out.value("box.text")));
+    QVERIFY2(r.out.value("box.text").contains("settings.cfg.bak"),
+             qPrintable(r.out.value("box.text")));
     QCOMPARE(r.out.value("box.icon").toInt(), int(QMessageBox::Warning));
     QCOMPARE(r.out.value("visible"), QStringLiteral("1"));
     QFile backup(dir.filePath("settings.cfg.bak"));

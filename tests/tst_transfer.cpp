@@ -110,8 +110,10 @@ void TestTransfer::write_moves_passed_times_data()
     QTest::addColumn<bool>("sent_as_stored");
     QTest::newRow("ahead: unchanged") << qint64(120) << true << qint64(120) << true;
     QTest::newRow("30 s ago: tomorrow") << qint64(-30) << true << qint64(86400 - 30) << true;
-    QTest::newRow("days ago: next occurrence") << qint64(-3 * 86400 - 10) << true << qint64(86400 - 10) << true;
-    QTest::newRow("disabled and passed: moved, sent as 0") << qint64(-30) << false << qint64(86400 - 30) << false;
+    QTest::newRow("days ago: next occurrence")
+        << qint64(-3 * 86400 - 10) << true << qint64(86400 - 10) << true;
+    QTest::newRow("disabled and passed: moved, sent as 0")
+        << qint64(-30) << false << qint64(86400 - 30) << false;
 }
 
 void TestTransfer::write_moves_passed_times()
@@ -133,9 +135,9 @@ void TestTransfer::write_fails_unless_every_request_went_through_data()
 {
     QTest::addColumn<std::set<int>>("failing");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("all through") << std::set<int>{} << true;
-    QTest::newRow("a slot fails, the clock goes through") << std::set<int>{1} << false;
-    QTest::newRow("only the clock fails") << std::set<int>{4} << false;
+    QTest::newRow("all through") << std::set<int> {} << true;
+    QTest::newRow("a slot fails, the clock goes through") << std::set<int> {1} << false;
+    QTest::newRow("only the clock fails") << std::set<int> {4} << false;
 }
 
 void TestTransfer::write_fails_unless_every_request_went_through()
@@ -144,7 +146,8 @@ void TestTransfer::write_fails_unless_every_request_went_through()
     QFETCH(bool, saved);
     fake_hid::script().failing_requests = failing;
     const SeenBox box = press("SaveButton");
-    QCOMPARE(box.text, saved ? QStringLiteral("Данные сохранены") : QStringLiteral("Ошибка передачи данных"));
+    QCOMPARE(box.text,
+             saved ? QStringLiteral("Данные сохранены") : QStringLiteral("Ошибка передачи данных"));
     QCOMPARE(box.icon, saved ? QMessageBox::Information : QMessageBox::Warning);
     QCOMPARE(box.buttons, QStringList("Ok"));
     QCOMPARE(fake_hid::reports().size(), size_t(5)); // every word, so the device stays in step

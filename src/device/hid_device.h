@@ -18,8 +18,8 @@ struct InterfaceList;
 struct Device;
 
 enum class Lookup {
-    End,        // no interface with this index (past the last one)
-    Found,      // the path was filled in
+    End, // no interface with this index (past the last one)
+    Found, // the path was filled in
     Unreadable, // the interface exists but its path could not be read
 };
 

@@ -1,12 +1,12 @@
-#include "device/hid_device.h"
 #include "device/hid_device_linux.h"
+#include "device/hid_device.h"
 #include "device/report_descriptor.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <linux/hidraw.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <dirent.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -270,7 +270,7 @@ Device *open_device(const std::string &path)
         fail_errno(path, stat_error);
         return nullptr;
     }
-    Device *device = new (std::nothrow) Device { fd };
+    Device *device = new (std::nothrow) Device {fd};
     if (!device) {
         ::close(fd);
         fail(path + ": out of memory");

@@ -3,8 +3,8 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <windows.h>
 #include <setupapi.h>
+#include <windows.h>
 // mingw-w64's HID headers declare their functions without C linkage guards.
 extern "C" {
 #include <hidsdi.h>
@@ -203,7 +203,7 @@ Device *open_device(const std::string &path)
         fail_last(path);
         return nullptr;
     }
-    Device *device = new (std::nothrow) Device { handle };
+    Device *device = new (std::nothrow) Device {handle};
     if (!device) {
         CloseHandle(handle);
         fail(path + ": out of memory");

@@ -107,45 +107,45 @@ void TestHidLinux::enumeration_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("hidrawN in numeric order, not lexical")
-        << QStringList { "hidraw10", "hidraw9", "hidraw2" }
-        << QStringList { usb_uevent("0003:000016C0:000005DF"), usb_uevent("0003:0000046D:0000C52B"),
-                         usb_uevent("0003:00001234:00005678") }
-        << QStringList { "/dev/hidraw2#vid_1234&pid_5678", "/dev/hidraw9#vid_046d&pid_c52b",
-                         "/dev/hidraw10#vid_16c0&pid_05df" };
+        << QStringList {"hidraw10", "hidraw9", "hidraw2"}
+        << QStringList {usb_uevent("0003:000016C0:000005DF"), usb_uevent("0003:0000046D:0000C52B"),
+                        usb_uevent("0003:00001234:00005678")}
+        << QStringList {"/dev/hidraw2#vid_1234&pid_5678", "/dev/hidraw9#vid_046d&pid_c52b",
+                        "/dev/hidraw10#vid_16c0&pid_05df"};
     QTest::newRow("upper-case HID_ID gives lower-case vid and pid")
-        << QStringList { "hidraw0" } << QStringList { usb_uevent("0003:000016C0:000005DF") }
-        << QStringList { "/dev/hidraw0#vid_16c0&pid_05df" };
+        << QStringList {"hidraw0"} << QStringList {usb_uevent("0003:000016C0:000005DF")}
+        << QStringList {"/dev/hidraw0#vid_16c0&pid_05df"};
     QTest::newRow("lower-case HID_ID is read too")
-        << QStringList { "hidraw0" } << QStringList { usb_uevent("0003:000016c0:000005df") }
-        << QStringList { "/dev/hidraw0#vid_16c0&pid_05df" };
+        << QStringList {"hidraw0"} << QStringList {usb_uevent("0003:000016c0:000005df")}
+        << QStringList {"/dev/hidraw0#vid_16c0&pid_05df"};
     QTest::newRow("Bluetooth bus carries no vid marker")
-        << QStringList { "hidraw0" } << QStringList { usb_uevent("0005:000016C0:000005DF") }
-        << QStringList { "/dev/hidraw0#bus_0005" };
+        << QStringList {"hidraw0"} << QStringList {usb_uevent("0005:000016C0:000005DF")}
+        << QStringList {"/dev/hidraw0#bus_0005"};
     QTest::newRow("HID_ID as the last line without newline")
-        << QStringList { "hidraw0" }
-        << QStringList { "DRIVER=hid-generic\nHID_ID=0003:000016C0:000005DF" }
-        << QStringList { "/dev/hidraw0#vid_16c0&pid_05df" };
+        << QStringList {"hidraw0"}
+        << QStringList {"DRIVER=hid-generic\nHID_ID=0003:000016C0:000005DF"}
+        << QStringList {"/dev/hidraw0#vid_16c0&pid_05df"};
     QTest::newRow("missing uevent is Unreadable, the next one still found")
-        << QStringList { "hidraw0", "hidraw1" }
-        << QStringList { NoUevent, usb_uevent("0003:000016C0:000005DF") }
-        << QStringList { Unreadable, "/dev/hidraw1#vid_16c0&pid_05df" };
+        << QStringList {"hidraw0", "hidraw1"}
+        << QStringList {NoUevent, usb_uevent("0003:000016C0:000005DF")}
+        << QStringList {Unreadable, "/dev/hidraw1#vid_16c0&pid_05df"};
     QTest::newRow("uevent that cannot be read is Unreadable")
-        << QStringList { "hidraw0" } << QStringList { UeventIsDir } << QStringList { Unreadable };
+        << QStringList {"hidraw0"} << QStringList {UeventIsDir} << QStringList {Unreadable};
     QTest::newRow("uevent without HID_ID is Unreadable")
-        << QStringList { "hidraw0" } << QStringList { "DRIVER=hid-generic\nHID_NAME=x\n" }
-        << QStringList { Unreadable };
+        << QStringList {"hidraw0"} << QStringList {"DRIVER=hid-generic\nHID_NAME=x\n"}
+        << QStringList {Unreadable};
     QTest::newRow("malformed HID_ID is Unreadable")
-        << QStringList { "hidraw0", "hidraw1", "hidraw2", "hidraw3" }
-        << QStringList { "HID_ID=0003:16C0\n", "HID_ID=0003:0000G6C0:000005DF\n",
-                         "HID_ID=0003:000016C0:000005DF trailing\n",
-                         "HID_ID=0003:1000016C0:000005DF\n" }
-        << QStringList { Unreadable, Unreadable, Unreadable, Unreadable };
+        << QStringList {"hidraw0", "hidraw1", "hidraw2", "hidraw3"}
+        << QStringList {"HID_ID=0003:16C0\n", "HID_ID=0003:0000G6C0:000005DF\n",
+                        "HID_ID=0003:000016C0:000005DF trailing\n",
+                        "HID_ID=0003:1000016C0:000005DF\n"}
+        << QStringList {Unreadable, Unreadable, Unreadable, Unreadable};
     QTest::newRow("names other than hidrawN are skipped")
-        << QStringList { "hidraw", "hidrawx", "hidraw01", "xhidraw1", "hidraw3" }
-        << QStringList { usb_uevent("0003:00000001:00000001"), usb_uevent("0003:00000002:00000002"),
-                         usb_uevent("0003:00000003:00000003"), usb_uevent("0003:00000004:00000004"),
-                         usb_uevent("0003:000016C0:000005DF") }
-        << QStringList { "/dev/hidraw3#vid_16c0&pid_05df" };
+        << QStringList {"hidraw", "hidrawx", "hidraw01", "xhidraw1", "hidraw3"}
+        << QStringList {usb_uevent("0003:00000001:00000001"), usb_uevent("0003:00000002:00000002"),
+                        usb_uevent("0003:00000003:00000003"), usb_uevent("0003:00000004:00000004"),
+                        usb_uevent("0003:000016C0:000005DF")}
+        << QStringList {"/dev/hidraw3#vid_16c0&pid_05df"};
     QTest::newRow("empty class directory") << QStringList() << QStringList() << QStringList();
 }
 
@@ -271,7 +271,7 @@ void TestHidLinux::ioctl_on_plain_file_fails()
 
     hid::Device *device = open_plain_node();
     QVERIFY2(device, hid::last_error());
-    unsigned char report[5] = { 0, 1, 2, 3, 4 };
+    unsigned char report[5] = {0, 1, 2, 3, 4};
     unsigned short length = 0;
     bool ok = true;
     if (call == "length")

@@ -48,7 +48,8 @@ static double now_s(void)
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
-struct device {
+struct device
+{
     pid_t pid;
     char node[64];
     char log[128];
@@ -185,8 +186,8 @@ static int log_has_line(const char *log, const char *want)
 
 static int set_word(int fd, uint32_t w)
 {
-    unsigned char buf[5] = { 0, (unsigned char)w, (unsigned char)(w >> 8),
-                             (unsigned char)(w >> 16), (unsigned char)(w >> 24) };
+    unsigned char buf[5] = {0, (unsigned char)w, (unsigned char)(w >> 8), (unsigned char)(w >> 16),
+                            (unsigned char)(w >> 24)};
     return ioctl(fd, HIDIOCSFEATURE(sizeof buf), buf);
 }
 
@@ -203,8 +204,8 @@ static uint32_t le32(const unsigned char *p)
 }
 
 static const unsigned char expected_descriptor[] = {
-    0x06, 0x00, 0xff, 0x09, 0x01, 0xa1, 0x01, 0x15, 0x00, 0x26, 0xff, 0x00,
-    0x75, 0x08, 0x95, 0x04, 0xb1, 0x02, 0xc0,
+    0x06, 0x00, 0xff, 0x09, 0x01, 0xa1, 0x01, 0x15, 0x00, 0x26,
+    0xff, 0x00, 0x75, 0x08, 0x95, 0x04, 0xb1, 0x02, 0xc0,
 };
 
 static int read_descriptor(const char *node, struct hidraw_report_descriptor *rd)
@@ -226,17 +227,17 @@ static int read_descriptor(const char *node, struct hidraw_report_descriptor *rd
 int main(void)
 {
     setvbuf(stdout, NULL, _IOLBF, 0);
-    struct device other = { 0 }, bt = { 0 }, dev = { 0 };
+    struct device other = {0}, bt = {0}, dev = {0};
 
     /* Decoys first, so the real device is not simply hidraw0. */
-    int ok = start_device(&other, "other", "--vendor", "1234", "--product", "5678",
-                          "--feature-len", "8", (char *)NULL);
+    int ok = start_device(&other, "other", "--vendor", "1234", "--product", "5678", "--feature-len",
+                          "8", (char *)NULL);
     CHECK(ok, "non-matching USB device 1234:5678 started");
     ok = start_device(&bt, "bluetooth", "--bus", "bluetooth", (char *)NULL);
     CHECK(ok, "same ids on the bluetooth bus started");
-    ok = start_device(&dev, "reminder", "--get-words", "7,0x01020304,99,0x0a0b0c0d",
-                      "--fail", "5:error", "--fail", "6:error", "--fail", "7:short",
-                      "--fail", "8:noreply", (char *)NULL);
+    ok = start_device(&dev, "reminder", "--get-words", "7,0x01020304,99,0x0a0b0c0d", "--fail",
+                      "5:error", "--fail", "6:error", "--fail", "7:short", "--fail", "8:noreply",
+                      (char *)NULL);
     CHECK(ok, "reminder device 16c0:05df started");
     if (!ok) {
         printf("aborting: the reminder device did not start\n");
@@ -246,13 +247,13 @@ int main(void)
     char found[64] = "";
     int matches = find_hidraw("0003:000016C0:000005DF", found, sizeof found);
     CHECK(matches == 1 && strcmp(found, dev.node) == 0,
-          "HID_ID scan finds exactly the reminder (%d match(es), %s, device says %s)",
-          matches, found, dev.node);
+          "HID_ID scan finds exactly the reminder (%d match(es), %s, device says %s)", matches,
+          found, dev.node);
 
     struct hidraw_report_descriptor rd;
     int size = read_descriptor(dev.node, &rd);
-    CHECK(size == (int)sizeof expected_descriptor &&
-              memcmp(rd.value, expected_descriptor, sizeof expected_descriptor) == 0,
+    CHECK(size == (int)sizeof expected_descriptor
+              && memcmp(rd.value, expected_descriptor, sizeof expected_descriptor) == 0,
           "descriptor is the served one (%d bytes)", size);
     size = read_descriptor(other.node, &rd);
     CHECK(size == (int)sizeof expected_descriptor && rd.value[15] == 8,
@@ -265,8 +266,8 @@ int main(void)
         return 1;
 
     struct hidraw_devinfo info;
-    CHECK(ioctl(fd, HIDIOCGRAWINFO, &info) == 0 && info.bustype == 3 &&
-              (uint16_t)info.vendor == 0x16c0 && (uint16_t)info.product == 0x05df,
+    CHECK(ioctl(fd, HIDIOCGRAWINFO, &info) == 0 && info.bustype == 3
+              && (uint16_t)info.vendor == 0x16c0 && (uint16_t)info.product == 0x05df,
           "HIDIOCGRAWINFO bus 3 16c0:05df");
 
     /* requests 1, 2 */
@@ -288,8 +289,8 @@ int main(void)
     int g2 = get_report(fd, buf);
     uint32_t w2 = le32(buf + 1);
     CHECK(g1 == 5 && g2 == 5 && w1 == 7 && w2 == 0x01020304 && b0 == 0 && buf[0] == 0,
-          "two GET_FEATURE calls return the queued 7, 0x01020304 (%d, %d: %u, %#x)",
-          g1, g2, w1, w2);
+          "two GET_FEATURE calls return the queued 7, 0x01020304 (%d, %d: %u, %#x)", g1, g2, w1,
+          w2);
     CHECK(log_has_line(dev.log, "GET word=7") && log_has_line(dev.log, "GET word=16909060"),
           "device logged both GETs");
 
@@ -306,7 +307,8 @@ int main(void)
     e = errno;
     CHECK(r == -1 && e == EIO, "error reply to GET gives EIO (%d, %s)", r, strerror(e));
     n = logged_set_words(dev.log, words, 16, &nfailed);
-    CHECK(n == 2 && nfailed == 1, "the failed SET is logged as failed (%d ok, %d failed)", n, nfailed);
+    CHECK(n == 2 && nfailed == 1, "the failed SET is logged as failed (%d ok, %d failed)", n,
+          nfailed);
 
     /* request 7: short reply (byte 0 + 2 bytes) */
     r = get_report(fd, buf);

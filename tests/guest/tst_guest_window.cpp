@@ -25,7 +25,7 @@ public:
         QFile::remove(log);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.start(qEnvironmentVariable("VELLOMIN_UHID_DEVICE"),
-                      args + QStringList{"--ready", ready, "--log", log});
+                      args + QStringList {"--ready", ready, "--log", log});
         for (int i = 0; i < 500 && node.isEmpty(); ++i) {
             QFile f(ready);
             if (f.open(QIODevice::ReadOnly))
@@ -191,7 +191,8 @@ void TestGuestWindow::a_match_that_cannot_open_is_skipped()
     QVERIFY(QFile::remove(gone.node)); // listed in sysfs, but no node to open
     DebugLines debug;
     QCOMPARE(press("ConnectButton").text, QStringLiteral("Устройство подключено"));
-    QVERIFY2(debug.lines.filter("Cannot open").value(0).contains(gone.node), qPrintable(debug.lines.join('|')));
+    QVERIFY2(debug.lines.filter("Cannot open").value(0).contains(gone.node),
+             qPrintable(debug.lines.join('|')));
     QCOMPARE(press("SaveButton").text, QStringLiteral("Данные сохранены"));
     QCOMPARE(device.set_words().size(), 5);
     QVERIFY(gone.set_words().isEmpty());

@@ -32,7 +32,8 @@
 
 enum fail_kind { FAIL_ERROR, FAIL_NOREPLY, FAIL_SHORT };
 
-struct fail_rule {
+struct fail_rule
+{
     unsigned long seq;
     enum fail_kind kind;
     unsigned arg; /* error code, or reply length for short */
@@ -41,7 +42,8 @@ struct fail_rule {
 #define MAX_RULES 64
 #define MAX_WORDS 4096
 
-static struct {
+static struct
+{
     unsigned bus, vendor, product, version;
     unsigned feature_len;
     unsigned reply_byte0;
@@ -52,8 +54,12 @@ static struct {
     uint32_t words[MAX_WORDS];
     size_t nwords, next_word;
 } cfg = {
-    .bus = 0x03, .vendor = 0x16c0, .product = 0x05df, .version = 0x0100,
-    .feature_len = 4, .name = "Vellomin virtual reminder",
+    .bus = 0x03,
+    .vendor = 0x16c0,
+    .product = 0x05df,
+    .version = 0x0100,
+    .feature_len = 4,
+    .name = "Vellomin virtual reminder",
 };
 
 static volatile sig_atomic_t stop_requested;
@@ -150,7 +156,7 @@ static void add_rule(const char *text)
     char *eq = strchr(kind, '=');
     if (eq)
         *eq++ = 0;
-    struct fail_rule r = { .seq = parse_num(buf, "request number", 0xffffffffUL) };
+    struct fail_rule r = {.seq = parse_num(buf, "request number", 0xffffffffUL)};
     if (r.seq == 0)
         die("request numbers start at 1");
     if (!strcmp(kind, "error")) {
@@ -184,12 +190,12 @@ static size_t build_descriptor(uint8_t *d)
     size_t n = 0;
     const uint8_t head[] = {
         0x06, 0x00, 0xff, /* Usage Page (Vendor 0xFF00) */
-        0x09, 0x01,       /* Usage (1) */
-        0xa1, 0x01,       /* Collection (Application) */
-        0x15, 0x00,       /* Logical Minimum (0) */
+        0x09, 0x01, /* Usage (1) */
+        0xa1, 0x01, /* Collection (Application) */
+        0x15, 0x00, /* Logical Minimum (0) */
         0x26, 0xff, 0x00, /* Logical Maximum (255) */
-        0x75, 0x08,       /* Report Size (8) */
-        0x95,             /* Report Count (...) */
+        0x75, 0x08, /* Report Size (8) */
+        0x95, /* Report Count (...) */
     };
     memcpy(d, head, sizeof head);
     n = sizeof head;
@@ -231,8 +237,9 @@ static void on_set_report(int fd, const struct uhid_set_report_req *req)
     hex_bytes(hex, sizeof hex, req->data, size);
     if (size >= 5)
         snprintf(word, sizeof word, "%u", le32(req->data + 1));
-    const char *type = req->rtype == UHID_FEATURE_REPORT ? "" :
-                       req->rtype == UHID_OUTPUT_REPORT ? " type=output" : " type=input";
+    const char *type = req->rtype == UHID_FEATURE_REPORT ? ""
+        : req->rtype == UHID_OUTPUT_REPORT               ? " type=output"
+                                                         : " type=input";
     const char *fail = "";
     struct uhid_event ev;
     memset(&ev, 0, sizeof ev);
@@ -372,76 +379,108 @@ static void on_signal(int sig)
 
 static void usage(void)
 {
-    fputs(
-"usage: uhid_device [options]\n"
-"  --log FILE          append one line per request (default: stdout)\n"
-"  --ready FILE        write the /dev/hidrawN path here once the node exists\n"
-"  --vendor HEX        default 16c0\n"
-"  --product HEX       default 05df\n"
-"  --bus usb|bluetooth|i2c|HEX   default usb (0x03)\n"
-"  --version HEX       device release, default 0100\n"
-"  --name TEXT         HID name\n"
-"  --uniq TEXT         HID uniq (serial); default uhid-<pid>\n"
-"  --feature-len N     data bytes in the feature report, default 4\n"
-"  --get-words LIST    words (comma separated, 0x.. allowed) answered to GETs in order\n"
-"  --get-file FILE     same, whitespace separated, read at start\n"
-"  --echo              once the queue is empty, GET answers the last SET word\n"
-"  --reply-byte0 HEX   byte 0 of GET replies, default 00\n"
-"  --fail SEQ:KIND     make request SEQ (1-based, SET and GET counted together)\n"
-"                      fail; KIND is error[=CODE], noreply or short[=LEN]\n"
-"                      (LEN counts byte 0; default 3); repeatable\n"
-"A GET with an empty queue gets an error reply. error and noreply leave the\n"
-"queue alone; short consumes the word it cut.\n", stderr);
+    fputs("usage: uhid_device [options]\n"
+          "  --log FILE          append one line per request (default: stdout)\n"
+          "  --ready FILE        write the /dev/hidrawN path here once the node exists\n"
+          "  --vendor HEX        default 16c0\n"
+          "  --product HEX       default 05df\n"
+          "  --bus usb|bluetooth|i2c|HEX   default usb (0x03)\n"
+          "  --version HEX       device release, default 0100\n"
+          "  --name TEXT         HID name\n"
+          "  --uniq TEXT         HID uniq (serial); default uhid-<pid>\n"
+          "  --feature-len N     data bytes in the feature report, default 4\n"
+          "  --get-words LIST    words (comma separated, 0x.. allowed) answered to GETs in order\n"
+          "  --get-file FILE     same, whitespace separated, read at start\n"
+          "  --echo              once the queue is empty, GET answers the last SET word\n"
+          "  --reply-byte0 HEX   byte 0 of GET replies, default 00\n"
+          "  --fail SEQ:KIND     make request SEQ (1-based, SET and GET counted together)\n"
+          "                      fail; KIND is error[=CODE], noreply or short[=LEN]\n"
+          "                      (LEN counts byte 0; default 3); repeatable\n"
+          "A GET with an empty queue gets an error reply. error and noreply leave the\n"
+          "queue alone; short consumes the word it cut.\n",
+          stderr);
 }
 
 int main(int argc, char **argv)
 {
     static const struct option opts[] = {
-        { "log", required_argument, NULL, 'l' },
-        { "ready", required_argument, NULL, 'r' },
-        { "vendor", required_argument, NULL, 'V' },
-        { "product", required_argument, NULL, 'P' },
-        { "bus", required_argument, NULL, 'b' },
-        { "version", required_argument, NULL, 'v' },
-        { "name", required_argument, NULL, 'n' },
-        { "uniq", required_argument, NULL, 'u' },
-        { "feature-len", required_argument, NULL, 'f' },
-        { "get-words", required_argument, NULL, 'w' },
-        { "get-file", required_argument, NULL, 'W' },
-        { "echo", no_argument, NULL, 'e' },
-        { "reply-byte0", required_argument, NULL, 'B' },
-        { "fail", required_argument, NULL, 'F' },
-        { "help", no_argument, NULL, 'h' },
-        { 0, 0, 0, 0 },
+        {"log", required_argument, NULL, 'l'},
+        {"ready", required_argument, NULL, 'r'},
+        {"vendor", required_argument, NULL, 'V'},
+        {"product", required_argument, NULL, 'P'},
+        {"bus", required_argument, NULL, 'b'},
+        {"version", required_argument, NULL, 'v'},
+        {"name", required_argument, NULL, 'n'},
+        {"uniq", required_argument, NULL, 'u'},
+        {"feature-len", required_argument, NULL, 'f'},
+        {"get-words", required_argument, NULL, 'w'},
+        {"get-file", required_argument, NULL, 'W'},
+        {"echo", no_argument, NULL, 'e'},
+        {"reply-byte0", required_argument, NULL, 'B'},
+        {"fail", required_argument, NULL, 'F'},
+        {"help", no_argument, NULL, 'h'},
+        {0, 0, 0, 0},
     };
     int c;
     while ((c = getopt_long(argc, argv, "", opts, NULL)) != -1) {
         switch (c) {
-        case 'l': cfg.log_path = optarg; break;
-        case 'r': cfg.ready_path = optarg; break;
-        case 'V': cfg.vendor = (unsigned)parse_hex(optarg, "vendor", 0xffff); break;
-        case 'P': cfg.product = (unsigned)parse_hex(optarg, "product", 0xffff); break;
-        case 'b':
-            if (!strcmp(optarg, "usb")) cfg.bus = 0x03;
-            else if (!strcmp(optarg, "bluetooth")) cfg.bus = 0x05;
-            else if (!strcmp(optarg, "i2c")) cfg.bus = 0x18;
-            else cfg.bus = (unsigned)parse_hex(optarg, "bus", 0xffff);
+        case 'l':
+            cfg.log_path = optarg;
             break;
-        case 'v': cfg.version = (unsigned)parse_hex(optarg, "version", 0xffffffffUL); break;
-        case 'n': cfg.name = optarg; break;
-        case 'u': cfg.uniq = optarg; break;
+        case 'r':
+            cfg.ready_path = optarg;
+            break;
+        case 'V':
+            cfg.vendor = (unsigned)parse_hex(optarg, "vendor", 0xffff);
+            break;
+        case 'P':
+            cfg.product = (unsigned)parse_hex(optarg, "product", 0xffff);
+            break;
+        case 'b':
+            if (!strcmp(optarg, "usb"))
+                cfg.bus = 0x03;
+            else if (!strcmp(optarg, "bluetooth"))
+                cfg.bus = 0x05;
+            else if (!strcmp(optarg, "i2c"))
+                cfg.bus = 0x18;
+            else
+                cfg.bus = (unsigned)parse_hex(optarg, "bus", 0xffff);
+            break;
+        case 'v':
+            cfg.version = (unsigned)parse_hex(optarg, "version", 0xffffffffUL);
+            break;
+        case 'n':
+            cfg.name = optarg;
+            break;
+        case 'u':
+            cfg.uniq = optarg;
+            break;
         case 'f':
             cfg.feature_len = (unsigned)parse_num(optarg, "feature length", 255);
             if (cfg.feature_len < 4)
                 die("feature length must be at least 4 (the word)");
             break;
-        case 'w': add_words(optarg); break;
-        case 'W': add_words_file(optarg); break;
-        case 'e': cfg.echo = 1; break;
-        case 'B': cfg.reply_byte0 = (unsigned)parse_hex(optarg, "reply byte 0", 0xff); break;
-        case 'F': add_rule(optarg); break;
-        case 'h': usage(); return 0;
-        default: usage(); return 2;
+        case 'w':
+            add_words(optarg);
+            break;
+        case 'W':
+            add_words_file(optarg);
+            break;
+        case 'e':
+            cfg.echo = 1;
+            break;
+        case 'B':
+            cfg.reply_byte0 = (unsigned)parse_hex(optarg, "reply byte 0", 0xff);
+            break;
+        case 'F':
+            add_rule(optarg);
+            break;
+        case 'h':
+            usage();
+            return 0;
+        default:
+            usage();
+            return 2;
         }
     }
     if (optind != argc) {
@@ -476,7 +515,8 @@ int main(int argc, char **argv)
     memset(&ev, 0, sizeof ev);
     ev.type = UHID_CREATE2;
     snprintf((char *)ev.u.create2.name, sizeof ev.u.create2.name, "%s", cfg.name);
-    snprintf((char *)ev.u.create2.phys, sizeof ev.u.create2.phys, "vellomin-uhid/%ld", (long)getpid());
+    snprintf((char *)ev.u.create2.phys, sizeof ev.u.create2.phys, "vellomin-uhid/%ld",
+             (long)getpid());
     snprintf((char *)ev.u.create2.uniq, sizeof ev.u.create2.uniq, "%s", cfg.uniq);
     ev.u.create2.rd_size = (uint16_t)build_descriptor(ev.u.create2.rd_data);
     ev.u.create2.bus = (uint16_t)cfg.bus;
@@ -489,7 +529,7 @@ int main(int argc, char **argv)
     double created = now_ms();
     int ready = 0;
     while (!stop_requested) {
-        struct pollfd pfd = { .fd = fd, .events = POLLIN };
+        struct pollfd pfd = {.fd = fd, .events = POLLIN};
         /* Poll sysfs for our node while not ready; afterwards just wait. */
         int pr = poll(&pfd, 1, ready ? -1 : 5);
         if (pr < 0) {
@@ -501,8 +541,8 @@ int main(int argc, char **argv)
             char node[64];
             if (find_own_hidraw(node, sizeof node)) {
                 ready = 1;
-                fprintf(stderr, "uhid_device: %04x:%04x bus %02x on %s after %.0f ms\n",
-                        cfg.vendor, cfg.product, cfg.bus, node, now_ms() - created);
+                fprintf(stderr, "uhid_device: %04x:%04x bus %02x on %s after %.0f ms\n", cfg.vendor,
+                        cfg.product, cfg.bus, node, now_ms() - created);
                 if (cfg.ready_path)
                     write_ready(node);
             }
@@ -517,10 +557,18 @@ int main(int argc, char **argv)
             die("read /dev/uhid: %s", strerror(errno));
         }
         switch (ev.type) {
-        case UHID_OPEN: log_line("OPEN"); break;
-        case UHID_CLOSE: log_line("CLOSE"); break;
-        case UHID_SET_REPORT: on_set_report(fd, &ev.u.set_report); break;
-        case UHID_GET_REPORT: on_get_report(fd, &ev.u.get_report); break;
+        case UHID_OPEN:
+            log_line("OPEN");
+            break;
+        case UHID_CLOSE:
+            log_line("CLOSE");
+            break;
+        case UHID_SET_REPORT:
+            on_set_report(fd, &ev.u.set_report);
+            break;
+        case UHID_GET_REPORT:
+            on_get_report(fd, &ev.u.get_report);
+            break;
         case UHID_OUTPUT: {
             char hex[3 * UHID_DATA_MAX + 1];
             size_t size = ev.u.output.size > UHID_DATA_MAX ? UHID_DATA_MAX : ev.u.output.size;
@@ -528,7 +576,8 @@ int main(int argc, char **argv)
             log_line("OUTPUT %s", hex);
             break;
         }
-        default: break; /* START/STOP need no answer */
+        default:
+            break; /* START/STOP need no answer */
         }
     }
 
