@@ -25,8 +25,8 @@ void Widget::set_editor_time(const QDateTime &when)
 }
 
 // A passed alarm is shown at its next occurrence, not replaced by the clock;
-// a slot never set shows the current time. Setting the editor stores what it
-// shows into the slot, through on_timeEdit1_timeChanged.
+// a slot never set shows the current time. What the editor shows becomes
+// the slot's time.
 void Widget::show_slot_time()
 {
     const quint32 now = unix_seconds(QDateTime::currentDateTime());
