@@ -43,11 +43,15 @@ void Widget::show_slot_time()
 
 void Widget::on_comboBox_currentIndexChanged(int index)
 {
-    if (!select_slot())
-        return;
-    show_slot_time();
-    ui->lineEdit1->setText(drug_name[index]);
-    ui->checkBox1->setChecked(is_used[idx] != 0);
+    const bool slot = select_slot();
+    if (slot)
+        show_slot_time();
+    // The name belongs to the box, calls or not; a stale name in the field
+    // would be stored over this box's own.
+    if (index >= 0 && index < drug_name.size())
+        ui->lineEdit1->setText(drug_name[index]);
+    if (slot)
+        ui->checkBox1->setChecked(is_used[idx] != 0);
 }
 
 void Widget::on_comboBox_2_currentIndexChanged(int)

@@ -5,6 +5,7 @@
 #include "widget.h"
 #include "widget_state.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,6 +22,7 @@ private slots:
     void counts();
     void empty_selectors_guard_every_handler();
     void stored_schedule_comes_back();
+    void boxes_without_calls_keep_their_names();
     void stored_time_not_a_number_is_ignored();
 
 private:
@@ -162,6 +164,26 @@ void TestConstruction::stored_schedule_comes_back()
     QCOMPARE(int(is_used[2]), 0); // only 1 enables
     QCOMPARE(int(is_used[3]), 0); // nothing stored: start-up state
     QCOMPARE(u_time[3], u_time[4]);
+}
+
+// Without calls the boxes still carry names, and switching boxes must show
+// the new box's name, or leaving the field would store the old one over it.
+void TestConstruction::boxes_without_calls_keep_their_names()
+{
+    write_settings("[General]\nNUM_BOX=2\nNUM_BOX_CALL=0\n[names]\nname1=A\nname2=B\n");
+    Widget w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto *line = w.findChild<QLineEdit *>("lineEdit1");
+    auto *box = w.findChild<QComboBox *>("comboBox");
+    QCOMPARE(line->text(), QStringLiteral("A"));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(line->text(), QStringLiteral("B"));
+    line->setFocus();
+    box->setFocus();
+    QCOMPARE(drug_name, QVector<QString>({"A", "B"}));
 }
 
 void TestConstruction::stored_time_not_a_number_is_ignored()
