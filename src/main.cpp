@@ -5,10 +5,29 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
+
+// The form's fixed geometry was drawn for Windows' narrow interface font;
+// Linux's usual DejaVu Sans is wider and clips the captions, so take its
+// condensed cut where it is installed.
+static void use_narrow_font(QApplication &a)
+{
+#ifdef Q_OS_LINUX
+    const QString family = QStringLiteral("DejaVu Sans Condensed");
+    if (QFontDatabase().hasFamily(family)) {
+        QFont font = a.font();
+        font.setFamily(family);
+        a.setFont(font);
+    }
+#else
+    Q_UNUSED(a);
+#endif
+}
 
 int qMain(int argc, char **argv)
 {
     QApplication a(argc, argv);
+    use_narrow_font(a);
 
     QFile file(QStringLiteral("style.qss"));
     file.open(QIODevice::ReadOnly);
