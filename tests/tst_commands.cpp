@@ -14,6 +14,9 @@
 #include <QTest>
 #include <QTimeEdit>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 class TestCommands : public QObject
 {
     Q_OBJECT
@@ -39,6 +42,36 @@ private:
 };
 
 static const QByteArray SETTINGS = "[General]\nNUM_BOX=2\nNUM_BOX_CALL=3\n";
+
+// Counts the times a new settings.cfg is renamed into place in the working
+// folder, which is how the settings file is written.
+class FileWrites
+{
+public:
+    FileWrites()
+        : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        inotify_add_watch(fd, ".", IN_MOVED_TO);
+    }
+    ~FileWrites() { close(fd); }
+    int count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+            for (char *at = buffer; at < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                if (event->len && qstrcmp(event->name, "settings.cfg") == 0)
+                    ++writes;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return writes;
+    }
+
+private:
+    int fd;
+    int writes = 0;
+};
 
 void TestCommands::init()
 {
@@ -78,8 +111,11 @@ void TestCommands::save_sends_then_writes_the_file_after_the_box()
 
     QByteArray while_box_up;
     size_t sent_before_box = 0;
+    int writes_before_box = -1;
+    FileWrites writes;
     BoxAnswerer answerer;
     answerer.then(BoxAnswerer::click("Ok"), [&] {
+        writes_before_box = writes.count();
         while_box_up = read_settings();
         sent_before_box = fake_hid::reports().size();
     });
@@ -94,6 +130,8 @@ void TestCommands::save_sends_then_writes_the_file_after_the_box()
     QVERIFY(!box.has_parent);
     QCOMPARE(sent_before_box, size_t(7));
     QCOMPARE(while_box_up, SETTINGS); // nothing written before the box is dismissed
+    QCOMPARE(writes_before_box, 0);
+    QCOMPARE(writes.count(), 1); // every name, time and flag in one write
 
     QSettings file("settings.cfg", QSettings::IniFormat);
     QCOMPARE(file.value("names/name1").toString(), QStringLiteral("Aspirin"));
