@@ -3,8 +3,10 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <setupapi.h>
+// windows.h first: setupapi.h builds on its types.
 #include <windows.h>
+
+#include <setupapi.h>
 // mingw-w64's HID headers declare their functions without C linkage guards.
 extern "C" {
 #include <hidsdi.h>
