@@ -14,27 +14,26 @@
 
 static bool child_mode = false;
 
-// In the child: report what qMain built, then close it as a user would.
+// In the child: report each box before the window, answer it with its
+// first button; then report the window and close it as a user would.
+static void print_box(QMessageBox *box)
+{
+    QStringList buttons;
+    for (QAbstractButton *b : box->buttons())
+        buttons << b->text();
+    printf("box.text=%s\nbox.icon=%d\nbox.buttons=%s\nbox.font=%d\n",
+           box->text().toUtf8().constData(), int(box->icon()),
+           buttons.join(',').toUtf8().constData(), box->font().pointSize());
+    fflush(stdout);
+    BoxAnswerer::click(buttons.value(0))(box);
+}
+
 static void child_hook()
 {
     if (!child_mode)
         return;
     auto *answerer = new BoxAnswerer;
-    answerer->then([](QMessageBox *box) {
-        printf("box.text=%s\nbox.icon=%d\nbox.buttons=%s\nbox.font=%d\n", qPrintable(box->text()),
-               int(box->icon()),
-               qPrintable(QStringList([&] {
-                              QStringList l;
-                              for (auto *b : box->buttons())
-                                  l << b->text();
-                              return l;
-                          }())
-                              .join(',')),
-               box->font().pointSize());
-        fflush(stdout);
-        BoxAnswerer::click(box->buttons().value(0) ? box->buttons().value(0)->text()
-                                                   : QString())(box);
-    });
+    answerer->then(print_box);
     auto *finder = new QTimer;
     QObject::connect(finder, &QTimer::timeout, [answerer, finder]() mutable {
         QWidget *w = nullptr;
