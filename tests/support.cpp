@@ -26,6 +26,13 @@ QByteArray read_settings()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool show_active(QWidget *window)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
 void type_text(QWidget *widget, const QString &text)
 {
     for (const QChar c : text)

@@ -15,6 +15,10 @@
 void write_settings(const QByteArray &ini);
 QByteArray read_settings();
 
+// Shows the window and makes it the active one, so that the keyboard focus
+// moves as it does for a user.
+bool show_active(QWidget *window);
+
 // Types text key by key, Cyrillic included, as a keyboard layout would.
 void type_text(QWidget *widget, const QString &text);
 

@@ -80,9 +80,7 @@ void TestCommands::init()
     fake_hid::reset();
     datasize = 0;
     w.reset(new Widget);
-    w->show();
-    QApplication::setActiveWindow(w.data());
-    QVERIFY(QTest::qWaitForWindowActive(w.data()));
+    QVERIFY(show_active(w.data()));
 }
 
 void TestCommands::cleanup()

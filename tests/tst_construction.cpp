@@ -172,9 +172,7 @@ void TestConstruction::boxes_without_calls_keep_their_names()
 {
     write_settings("[General]\nNUM_BOX=2\nNUM_BOX_CALL=0\n[names]\nname1=A\nname2=B\n");
     Widget w;
-    w.show();
-    QApplication::setActiveWindow(&w);
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(show_active(&w));
     auto *line = w.findChild<QLineEdit *>("lineEdit1");
     auto *box = w.findChild<QComboBox *>("comboBox");
     QCOMPARE(line->text(), QStringLiteral("A"));

@@ -40,9 +40,7 @@ void TestEditor::init()
     write_settings("[General]\nNUM_BOX=2\nNUM_BOX_CALL=2\n");
     fake_hid::reset();
     w.reset(new Widget);
-    w->show();
-    QApplication::setActiveWindow(w.data());
-    QVERIFY(QTest::qWaitForWindowActive(w.data()));
+    QVERIFY(show_active(w.data()));
 }
 
 void TestEditor::cleanup()
