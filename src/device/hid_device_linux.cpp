@@ -332,30 +332,35 @@ bool check_report(Device *device, const void *report, std::size_t length)
 
 } // namespace
 
+namespace {
+
+// One feature request; it counts only when the whole report moved.
+bool feature_request(Device *device, unsigned long request, void *report, std::size_t length,
+                     const char *what)
+{
+    if (!check_report(device, static_cast<const unsigned char *>(report), length))
+        return false;
+    const int moved = ::ioctl(device->fd, request, report);
+    if (moved < 0)
+        return fail_errno(what, errno);
+    if (std::size_t(moved) != length)
+        return fail(std::string(what) + ": " + std::to_string(moved) + " of "
+                    + std::to_string(length) + " bytes moved");
+    return true;
+}
+
+} // namespace
+
 bool set_feature(Device *device, const unsigned char *report, std::size_t length)
 {
-    if (!check_report(device, report, length))
-        return false;
-    const int sent = ::ioctl(device->fd, HIDIOCSFEATURE(length), report);
-    if (sent < 0)
-        return fail_errno("set feature report", errno);
-    if (std::size_t(sent) != length)
-        return fail("set feature report: " + std::to_string(sent) + " of " + std::to_string(length)
-                    + " bytes sent");
-    return true;
+    // The kernel only reads the buffer for a set request.
+    return feature_request(device, HIDIOCSFEATURE(length), const_cast<unsigned char *>(report),
+                           length, "set feature report");
 }
 
 bool get_feature(Device *device, unsigned char *report, std::size_t length)
 {
-    if (!check_report(device, report, length))
-        return false;
-    const int received = ::ioctl(device->fd, HIDIOCGFEATURE(length), report);
-    if (received < 0)
-        return fail_errno("get feature report", errno);
-    if (std::size_t(received) != length)
-        return fail("get feature report: " + std::to_string(received) + " of "
-                    + std::to_string(length) + " bytes received");
-    return true;
+    return feature_request(device, HIDIOCGFEATURE(length), report, length, "get feature report");
 }
 
 const char *last_error()
