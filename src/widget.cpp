@@ -122,8 +122,7 @@ Widget::~Widget()
 // any read from the device does not wipe the names or the device's alarms.
 void Widget::load_schedule()
 {
-    for (int i = 0; i < NUM_BOX; ++i)
-        drug_name[i] = conf->value(key("names/name", i), QVariant()).toString();
+    load_names();
     QVector<bool> stored(NUM_CALLS);
     for (int i = 0; i < NUM_CALLS; ++i) {
         bool ok = false;
@@ -139,6 +138,13 @@ void Widget::load_schedule()
             show_slot_time();
         ui->checkBox1->setChecked(is_used[idx] != 0);
     }
+}
+
+// Every box's name from the file, and the selected box's into the field.
+void Widget::load_names()
+{
+    for (int i = 0; i < NUM_BOX; ++i)
+        drug_name[i] = conf->value(key("names/name", i), QVariant()).toString();
     if (ui->comboBox->currentIndex() >= 0)
         ui->lineEdit1->setText(drug_name[ui->comboBox->currentIndex()]);
 }
@@ -165,10 +171,7 @@ void Widget::prep_gui()
         ui->checkBox1->setChecked(is_used[idx] != 0);
         show_slot_time();
     }
-    for (int i = 0; i < NUM_BOX; ++i)
-        drug_name[i] = conf->value(key("names/name", i), QVariant()).toString();
-    if (ui->comboBox->currentIndex() >= 0)
-        ui->lineEdit1->setText(drug_name[ui->comboBox->currentIndex()]);
+    load_names();
 }
 
 void Widget::on_ConnectButton_clicked()

@@ -49,6 +49,7 @@ private:
     void show_slot_time();
     void set_editor_time(const QDateTime &when);
     void load_schedule();
+    void load_names();
     bool connect_device();
 
     Ui::Widget *ui;
