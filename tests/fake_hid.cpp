@@ -81,10 +81,11 @@ InterfaceList *list_interfaces()
     return new InterfaceList;
 }
 
-Lookup interface_path(InterfaceList *, unsigned index, std::string &path)
+Lookup interface_path(InterfaceList *list, unsigned index, std::string &path)
 {
     the_calls.push_back("path " + std::to_string(index));
-    if (index >= the_script.interfaces.size())
+    // Like the real layers: a null list has no interfaces.
+    if (!list || index >= the_script.interfaces.size())
         return Lookup::End;
     const Interface &i = the_script.interfaces[index];
     if (!i.readable)

@@ -53,7 +53,8 @@ bool feature_report_length(Device *device, unsigned short &length);
 bool set_feature(Device *device, const unsigned char *report, std::size_t length);
 bool get_feature(Device *device, unsigned char *report, std::size_t length);
 
-// The reason for the latest failure on this thread, for a diagnostic line.
+// The reason for the latest failure, for a diagnostic line. The layer is
+// used from one thread.
 const char *last_error();
 
 } // namespace hid

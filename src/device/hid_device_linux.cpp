@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <vector>
 
 namespace hid {
@@ -36,7 +35,8 @@ struct Device
 
 namespace {
 
-thread_local std::string error_text;
+// One thread uses the layer; the reason of its latest failure.
+std::string error_text;
 std::string root_dir;
 
 bool fail(const std::string &text)
@@ -190,12 +190,7 @@ void linux_set_root(const std::string &root)
 
 InterfaceList *list_interfaces()
 {
-    InterfaceList *list = new (std::nothrow) InterfaceList;
-    if (!list) {
-        fail("out of memory");
-        return nullptr;
-    }
-
+    InterfaceList *list = new InterfaceList;
     const std::string class_dir = root_dir + "/sys/class/hidraw";
     DIR *dir = ::opendir(class_dir.c_str());
     if (!dir) {
@@ -270,12 +265,7 @@ Device *open_device(const std::string &path)
         fail_errno(path, stat_error);
         return nullptr;
     }
-    Device *device = new (std::nothrow) Device {fd};
-    if (!device) {
-        ::close(fd);
-        fail(path + ": out of memory");
-    }
-    return device;
+    return new Device {fd};
 }
 
 bool close_device(Device *device)
@@ -329,10 +319,6 @@ bool check_report(Device *device, const void *report, std::size_t length)
         return fail("report of " + std::to_string(length) + " bytes too long for hidraw");
     return true;
 }
-
-} // namespace
-
-namespace {
 
 // One feature request; it counts only when the whole report moved.
 bool feature_request(Device *device, unsigned long request, void *report, std::size_t length,

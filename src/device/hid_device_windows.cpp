@@ -16,7 +16,6 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
-#include <new>
 
 // The sizes SetupAPI checks in cbSize: 28 and 6 in a 32-bit program.
 static_assert(sizeof(SP_DEVICE_INTERFACE_DATA) == (sizeof(void *) == 8 ? 32 : 28),
@@ -39,7 +38,8 @@ struct Device
 
 namespace {
 
-thread_local std::string error_text;
+// One thread uses the layer; the reason of its latest failure.
+std::string error_text;
 
 bool fail(const std::string &text)
 {
@@ -116,11 +116,7 @@ bool check_report(Device *device, const void *report, std::size_t length)
 
 InterfaceList *list_interfaces()
 {
-    InterfaceList *list = new (std::nothrow) InterfaceList;
-    if (!list) {
-        fail("out of memory");
-        return nullptr;
-    }
+    InterfaceList *list = new InterfaceList;
     HidD_GetHidGuid(&list->guid);
     list->set = SetupDiGetClassDevsW(&list->guid, nullptr, nullptr,
                                      DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
@@ -205,12 +201,7 @@ Device *open_device(const std::string &path)
         fail_last(path);
         return nullptr;
     }
-    Device *device = new (std::nothrow) Device {handle};
-    if (!device) {
-        CloseHandle(handle);
-        fail(path + ": out of memory");
-    }
-    return device;
+    return new Device {handle};
 }
 
 bool close_device(Device *device)
