@@ -10,14 +10,14 @@ static quint32 add_days(quint32 t, quint64 days)
                                                        : quint32(moved);
 }
 
-quint32 not_before(quint32 t, quint32 now)
+quint32 first_at_or_after(quint32 t, quint32 now)
 {
     if (t == 0 || t >= now)
         return t;
     return add_days(t, (quint64(now - t) + SECONDS_PER_DAY - 1) / SECONDS_PER_DAY);
 }
 
-quint32 later_than(quint32 t, quint32 now)
+quint32 first_after(quint32 t, quint32 now)
 {
     if (t == 0 || t > now)
         return t;

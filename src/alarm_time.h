@@ -7,11 +7,12 @@
 // one occurrence of it. 0 means the slot was never set.
 constexpr quint32 SECONDS_PER_DAY = 86400;
 
-// `t` moved on by whole days until it is no longer earlier than `now`.
-quint32 not_before(quint32 t, quint32 now);
+// The first occurrence of `t`'s alarm at or after `now`: `t` moved on by
+// whole days until it is no longer earlier than `now`. 0 stays 0.
+quint32 first_at_or_after(quint32 t, quint32 now);
 
-// `t` moved on by whole days until it is later than `now`.
-quint32 later_than(quint32 t, quint32 now);
+// The first occurrence of `t`'s alarm after `now`. 0 stays 0.
+quint32 first_after(quint32 t, quint32 now);
 
 // The first moment after `now` at which the time of day `time` comes round.
 QDateTime next_occurrence(const QTime &time, const QDateTime &now);

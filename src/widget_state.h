@@ -6,7 +6,6 @@
 #include "device/hid_device.h"
 
 #include <QDateTime>
-#include <QFont>
 #include <QString>
 #include <QVector>
 
@@ -15,7 +14,8 @@ struct HidCaps
     unsigned short FeatureReportByteLength = 0;
 };
 
-// The transfers count words in a byte: at most 254 slots plus the clock.
+// The device was built for a host that counts the entries of a write in one
+// byte: 255 reports at most, the clock word among them, so 254 slots.
 constexpr int MAX_SLOTS = 254;
 
 extern hid::InterfaceList *PnPhandle;
@@ -31,4 +31,3 @@ extern int NUM_BOX_CALL;
 extern int NUM_CALLS;
 extern int idx;
 extern QDateTime dt;
-extern QFont msg_fnt;

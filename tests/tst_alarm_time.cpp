@@ -40,8 +40,8 @@ void TestAlarmTime::moves_by_whole_days()
     QFETCH(quint32, now);
     QFETCH(quint32, not_before);
     QFETCH(quint32, later_than);
-    QCOMPARE(::not_before(t, now), not_before);
-    QCOMPARE(::later_than(t, now), later_than);
+    QCOMPARE(::first_at_or_after(t, now), not_before);
+    QCOMPARE(::first_after(t, now), later_than);
 }
 
 void TestAlarmTime::next_occurrence_data()
