@@ -1,6 +1,8 @@
 #include "main.h"
 
 #include "global_vars.h"
+#include "message_box.h"
+#include "startup_boxes.h"
 #include "widget.h"
 
 #include <QApplication>
@@ -44,7 +46,8 @@ int qMain(int argc, char **argv)
     const int h_offset = conf->value(QStringLiteral("view/h_offset"), QVariant()).toInt();
     const int v_offset = conf->value(QStringLiteral("view/w_offset"), QVariant()).toInt();
 
-    if (!Widget::settings_usable(conf->status()))
+    set_up_message_font();
+    if (!settings_usable(*conf))
         return 1;
 
     Widget w;

@@ -1,8 +1,13 @@
 #include "message_box.h"
 
-#include "widget_state.h"
-
 #include <QPushButton>
+
+QFont msg_fnt;
+
+void set_up_message_font()
+{
+    msg_fnt.setPointSize(18);
+}
 
 void result_box(QMessageBox::Icon icon, const QString &text)
 {

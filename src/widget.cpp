@@ -4,10 +4,10 @@
 #include "alarm_time.h"
 #include "global_vars.h"
 #include "message_box.h"
+#include "settings_counts.h"
 #include "widget_state.h"
 
 #include <QDebug>
-#include <QFile>
 
 hid::InterfaceList *PnPhandle = nullptr;
 hid::Device *DevHandle = nullptr;
@@ -22,69 +22,20 @@ int NUM_BOX_CALL = 0;
 int NUM_CALLS = 0;
 int idx = 0;
 QDateTime dt;
-QFont msg_fnt;
 
 static QString key(const char *prefix, int index)
 {
     return QLatin1String(prefix) + QString::number(index + 1);
 }
 
-static void read_counts(int &boxes, int &calls)
-{
-    boxes = conf->value(QStringLiteral("NUM_BOX"), QVariant()).toInt();
-    calls = conf->value(QStringLiteral("NUM_BOX_CALL"), QVariant()).toInt();
-}
-
-static bool counts_fit(int boxes, int calls)
-{
-    return boxes >= 0 && calls >= 0 && qint64(boxes) * calls <= MAX_SLOTS;
-}
-
-// A file that could not be read whole is copied aside before any save
-// rewrites it without the lines that were lost.
-static void keep_broken_settings()
-{
-    const QString file = QStringLiteral("settings.cfg");
-    const QString copy = file + QStringLiteral(".bak");
-    QFile::remove(copy);
-    const bool kept = QFile::copy(file, copy);
-    result_box(QMessageBox::Warning,
-               QStringLiteral("Часть файла settings.cfg не удалось прочитать. ")
-                   + (kept ? QStringLiteral("Его копия сохранена как settings.cfg.bak.")
-                           : QStringLiteral("Сохранить его копию не удалось.")));
-}
-
-bool Widget::settings_usable(QSettings::Status read_status)
-{
-    msg_fnt.setPointSize(18);
-    // Only the settings object that read the file first saw its faults.
-    if (read_status == QSettings::NoError)
-        read_status = conf->status();
-    if (read_status == QSettings::FormatError)
-        keep_broken_settings();
-    else if (read_status == QSettings::AccessError)
-        result_box(QMessageBox::Warning, QStringLiteral("Файл settings.cfg не удаётся прочитать."));
-
-    int boxes, calls;
-    read_counts(boxes, calls);
-    if (counts_fit(boxes, calls))
-        return true;
-    result_box(QMessageBox::Warning,
-               QStringLiteral("Неверные значения NUM_BOX и NUM_BOX_CALL в файле settings.cfg: "
-                              "они не могут быть отрицательными, а их произведение "
-                              "(число сигналов) не может быть больше %1.")
-                   .arg(MAX_SLOTS));
-    return false;
-}
-
 Widget::Widget(QWidget *parent)
-    : QWidget(parent, Qt::WindowFlags())
+    : QWidget(parent)
     , ui(new Ui::Widget)
 {
     ui->setupUi(this);
-    msg_fnt.setPointSize(18);
+    set_up_message_font();
 
-    read_counts(NUM_BOX, NUM_BOX_CALL);
+    read_counts(*conf, NUM_BOX, NUM_BOX_CALL);
     // qMain refuses such files; a window built anyway must stay in bounds.
     if (!counts_fit(NUM_BOX, NUM_BOX_CALL))
         NUM_BOX = NUM_BOX_CALL = 0;
@@ -172,51 +123,4 @@ void Widget::prep_gui()
         show_slot_time();
     }
     load_names();
-}
-
-void Widget::on_ConnectButton_clicked()
-{
-    const bool found = connect_device();
-    if (found) {
-        ui->Btn_ReadAll->setEnabled(true);
-        ui->SaveButton->setEnabled(true);
-        result_box(QMessageBox::Information, QStringLiteral("Устройство подключено"));
-    } else {
-        result_box(QMessageBox::Warning, QStringLiteral("Устройство не найдено"));
-    }
-}
-
-// The first interface whose path names the device and that opens wins.
-bool Widget::connect_device()
-{
-    bool found = false;
-    PnPhandle = hid::list_interfaces();
-    if (!PnPhandle)
-        qDebug("No PnPhandle");
-    for (unsigned i = 0; PnPhandle && !found; ++i) {
-        std::string path;
-        const hid::Lookup lookup = hid::interface_path(PnPhandle, i, path);
-        if (lookup == hid::Lookup::End)
-            break;
-        // One unreadable interface must not hide the device behind it.
-        if (lookup == hid::Lookup::Unreadable)
-            continue;
-        const QString QDevName = QString::fromStdString(path);
-        if (!QDevName.contains(Dev_VID_PID))
-            continue;
-
-        // The new attempt replaces the old handle; never leave that one open.
-        hid::close_device(DevHandle);
-        DevHandle = hid::open_device(path);
-        if (!DevHandle) {
-            qDebug("Cannot open the device: %s", hid::last_error());
-            continue;
-        }
-        if (hid::feature_report_length(DevHandle, Caps.FeatureReportByteLength))
-            datasize = Caps.FeatureReportByteLength - 1;
-        found = true;
-    }
-    hid::free_interfaces(PnPhandle);
-    PnPhandle = nullptr;
-    return found;
 }

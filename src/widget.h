@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSettings>
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
@@ -19,12 +18,6 @@ class Widget : public QWidget
 public:
     explicit Widget(QWidget *parent = nullptr);
     ~Widget() override;
-
-    // Tells the user about a settings.cfg that could not be read whole
-    // (`read_status`: what the caller's settings object found), and is
-    // false, after saying why, when it asks for more slots than the device
-    // link can carry.
-    static bool settings_usable(QSettings::Status read_status);
 
 private slots:
     void on_ConnectButton_clicked();
@@ -45,6 +38,8 @@ private:
     int data_transfer();
     int data_read();
 
+    void save_schedule();
+    void store_typed_name();
     bool select_slot();
     void show_slot_time();
     void set_editor_time(const QDateTime &when);
@@ -53,5 +48,7 @@ private:
     bool connect_device();
 
     Ui::Widget *ui;
+    // A time the program puts into the editor is stored as it is; one the
+    // user types is taken as the next dose at that time of day.
     bool program_sets_time = false;
 };

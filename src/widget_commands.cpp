@@ -17,8 +17,14 @@ void Widget::on_Btn_ReadAll_clicked()
 
 void Widget::on_SaveButton_clicked()
 {
+    save_schedule();
+}
+
+// What Save all and a confirmed close both do.
+void Widget::save_schedule()
+{
     // A name still being typed has not finished editing yet.
-    on_lineEdit1_editingFinished();
+    store_typed_name();
     const int errw = data_transfer();
     show_message(errw, 1);
     conf_set_val();
@@ -47,9 +53,6 @@ void Widget::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    on_lineEdit1_editingFinished();
-    const int errw = data_transfer();
-    show_message(errw, 1);
-    conf_set_val();
+    save_schedule();
     event->accept();
 }

@@ -30,7 +30,7 @@ void Widget::set_editor_time(const QDateTime &when)
 void Widget::show_slot_time()
 {
     const quint32 now = unix_seconds(QDateTime::currentDateTime());
-    const quint32 shown = later_than(u_time[idx], now);
+    const quint32 shown = first_after(u_time[idx], now);
     if (shown > now) {
         dt.setSecsSinceEpoch(shown);
         set_editor_time(dt);
@@ -48,8 +48,7 @@ void Widget::on_comboBox_currentIndexChanged(int index)
         show_slot_time();
     // The name belongs to the box, calls or not; a stale name in the field
     // would be stored over this box's own.
-    if (index >= 0 && index < drug_name.size())
-        ui->lineEdit1->setText(drug_name[index]);
+    ui->lineEdit1->setText(drug_name[index]);
     if (slot)
         ui->checkBox1->setChecked(is_used[idx] != 0);
 }
@@ -81,6 +80,12 @@ void Widget::on_checkBox1_clicked()
 }
 
 void Widget::on_lineEdit1_editingFinished()
+{
+    store_typed_name();
+}
+
+// The name in the field belongs to the box selected now.
+void Widget::store_typed_name()
 {
     const int box = ui->comboBox->currentIndex();
     if (box < 0)

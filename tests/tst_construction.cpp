@@ -3,6 +3,7 @@
 #include "alarm_time.h"
 #include "support.h"
 #include "widget.h"
+#include "message_box.h"
 #include "widget_state.h"
 
 #include <QApplication>
