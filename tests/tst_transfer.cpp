@@ -31,7 +31,7 @@ private slots:
 
 private:
     void start(const QByteArray &counts, unsigned short report_length = 5);
-    SeenBox press(const char *button);
+    SeenBox press(const char *button) { return ::press(w.data(), button); }
     std::vector<Bytes> sent() const;
 
     QScopedPointer<Widget> w;
@@ -54,21 +54,9 @@ void TestTransfer::start(const QByteArray &counts, unsigned short report_length)
     fake_hid::reset();
     datasize = 0;
     w.reset(new Widget);
-    fake_hid::script().interfaces = {{"/dev/hidraw0#vid_16c0&pid_05df", true, true, report_length}};
-    BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click("Ok"));
-    QTest::mouseClick(w->findChild<QWidget *>("ConnectButton"), Qt::LeftButton);
-    QCOMPARE(answerer.boxes.size(), 1);
-    fake_hid::reset();
-    fake_hid::script().interfaces = {{"/dev/hidraw0#vid_16c0&pid_05df", true, true, report_length}};
-}
-
-SeenBox TestTransfer::press(const char *button)
-{
-    BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click("Ok"));
-    QTest::mouseClick(w->findChild<QWidget *>(button), Qt::LeftButton);
-    return answerer.boxes.value(0);
+    // Connect sends no report, so the record starts empty.
+    QCOMPARE(connect_fake_device(w.data(), report_length).text,
+             QStringLiteral("Устройство подключено"));
 }
 
 std::vector<Bytes> TestTransfer::sent() const
