@@ -41,6 +41,8 @@ private:
     QScopedPointer<Widget> w;
 };
 
+Q_DECLARE_METATYPE(BoxAnswerer::Answer)
+
 static const QByteArray SETTINGS = "[General]\nNUM_BOX=2\nNUM_BOX_CALL=3\n";
 
 // Counts the times a new settings.cfg is renamed into place in the working
@@ -222,21 +224,19 @@ void TestCommands::failed_read_leaves_flags_and_names()
 
 void TestCommands::close_refused_data()
 {
-    QTest::addColumn<int>("how");
-    QTest::newRow("Нет") << 0;
-    QTest::newRow("Escape") << 1;
-    QTest::newRow("the box's own close") << 2;
+    QTest::addColumn<BoxAnswerer::Answer>("answer");
+    QTest::newRow("Нет") << BoxAnswerer::click("Нет");
+    QTest::newRow("Escape") << BoxAnswerer::escape();
+    QTest::newRow("the box's own close") << BoxAnswerer::close_box();
 }
 
 void TestCommands::close_refused()
 {
-    QFETCH(int, how);
+    QFETCH(BoxAnswerer::Answer, answer);
     connect_device();
     fake_hid::reset();
-    const BoxAnswerer::Answer answers[]
-        = {BoxAnswerer::click("Нет"), BoxAnswerer::escape(), BoxAnswerer::close_box()};
     BoxAnswerer answerer;
-    answerer.then(answers[how]);
+    answerer.then(answer);
     QVERIFY(!w->close());
     QVERIFY(w->isVisible());
     QCOMPARE(answerer.boxes.size(), 1);

@@ -26,6 +26,7 @@ private slots:
     void write_fails_unless_every_request_went_through();
     void read_brings_words_back();
     void failed_read_changes_nothing();
+    void other_report_lengths_are_refused_data();
     void other_report_lengths_are_refused();
     void no_slots();
 
@@ -173,17 +174,26 @@ void TestTransfer::failed_read_changes_nothing()
     QCOMPARE(is_used, QVector<unsigned char>({1, 0, 1, 0, 1}));
 }
 
+void TestTransfer::other_report_lengths_are_refused_data()
+{
+    QTest::addColumn<unsigned short>("report_length");
+    QTest::addColumn<int>("datasize");
+    QTest::newRow("8-byte words") << ushort(9) << 8;
+    QTest::newRow("report ID only") << ushort(1) << 0;
+    QTest::newRow("capabilities unreadable") << ushort(0) << 0;
+}
+
 void TestTransfer::other_report_lengths_are_refused()
 {
-    for (unsigned short length : {9, 1, 0}) {
-        start("NUM_BOX=2\nNUM_BOX_CALL=2\n", length);
-        QCOMPARE(datasize, length ? length - 1 : 0);
-        const QVector<unsigned int> times = u_time;
-        QCOMPARE(press("SaveButton").text, QStringLiteral("Ошибка передачи данных"));
-        QCOMPARE(press("Btn_ReadAll").text, QStringLiteral("Ошибка передачи данных"));
-        QVERIFY(fake_hid::reports().empty());
-        QCOMPARE(u_time, times);
-    }
+    QFETCH(unsigned short, report_length);
+    QFETCH(int, datasize);
+    start("NUM_BOX=2\nNUM_BOX_CALL=2\n", report_length);
+    QCOMPARE(::datasize, datasize);
+    const QVector<unsigned int> times = u_time;
+    QCOMPARE(press("SaveButton").text, QStringLiteral("Ошибка передачи данных"));
+    QCOMPARE(press("Btn_ReadAll").text, QStringLiteral("Ошибка передачи данных"));
+    QVERIFY(fake_hid::reports().empty());
+    QCOMPARE(u_time, times);
 }
 
 void TestTransfer::no_slots()
