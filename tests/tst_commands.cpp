@@ -7,7 +7,6 @@
 #include "widget_state.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QSettings>

@@ -6,7 +6,6 @@
 #include "widget.h"
 #include "widget_state.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>

@@ -14,7 +14,6 @@
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QResource>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimeEdit>
 

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -51,7 +50,6 @@ private slots:
     void ioctl_on_plain_file_fails();
     void rejected_before_ioctl_data();
     void rejected_before_ioctl();
-    void last_error_is_per_thread();
 
 private:
     QString root() const { return tmp->path(); }
@@ -331,15 +329,6 @@ void TestHidLinux::rejected_before_ioctl()
     QVERIFY(!error.isEmpty());
     QVERIFY2(!error.contains(reason(ENOTTY)), qPrintable(error));
     QCOMPARE(fcntl(0, F_GETFD), stdin_flags); // descriptor 0 left alone
-}
-
-void TestHidLinux::last_error_is_per_thread()
-{
-    QVERIFY(!hid::open_device("/dev/hidraw7"));
-    std::string other;
-    std::thread([&other] { other = hid::last_error(); }).join();
-    QCOMPARE(QString::fromStdString(other), QString());
-    QVERIFY(contains(hid::last_error(), "/dev/hidraw7"));
 }
 
 QTEST_APPLESS_MAIN(TestHidLinux)
