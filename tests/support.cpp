@@ -2,9 +2,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 void write_settings(const QByteArray &ini)
@@ -37,6 +40,22 @@ void type_text(QWidget *widget, const QString &text)
 {
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void click_checkbox(QCheckBox *box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect target = box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, target.center());
+}
+
+SeenBox press(QWidget *window, const char *button, const QString &answer)
+{
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click(answer));
+    QTest::mouseClick(child(window, button), Qt::LeftButton);
+    return answerer.boxes.value(0);
 }
 
 static QStringList *collecting = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the window tests share: a settings file to start from, and a hand
-// that answers each modal box as it comes up.
+// What the window tests share: a settings file to start from, a hand that
+// answers each modal box as it comes up, and the user's moves on the form.
 
 #include <QMessageBox>
 #include <QObject>
@@ -9,6 +9,11 @@
 #include <QTimer>
 
 #include <functional>
+
+class QCheckBox;
+
+// How the device layer names the reminder device (USB 16C0:05DF).
+constexpr char DEVICE_PATH[] = "/dev/hidraw0#vid_16c0&pid_05df";
 
 // Writes settings.cfg in the working directory and makes the program's
 // settings objects read it again.
@@ -21,6 +26,18 @@ bool show_active(QWidget *window);
 
 // Types text key by key, Cyrillic included, as a keyboard layout would.
 void type_text(QWidget *widget, const QString &text);
+
+// The child widget `name` of `window`; the test run stops if there is none.
+template<class T = QWidget> T *child(const QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no child widget %s", name);
+    return found;
+}
+
+// Clicks the checkbox where its style takes clicks, as a user would.
+void click_checkbox(QCheckBox *box);
 
 // Collects the debug lines written while it lives.
 class DebugLines
@@ -70,3 +87,12 @@ private:
     QTimer timer;
     QList<QPair<Answer, std::function<void()>>> answers;
 };
+
+// Clicks the button `button` of `window` and answers the box it brings up
+// by clicking `answer`; gives that box as it was seen (empty if none came).
+SeenBox press(QWidget *window, const char *button, const QString &answer = QStringLiteral("Ok"));
+
+// Lets the test double present one device at DEVICE_PATH whose feature
+// reports are `report_length` bytes, presses Connect and answers its box.
+// Defined with the test double (vellomin_fake_hid).
+SeenBox connect_fake_device(QWidget *window, unsigned short report_length = 5);

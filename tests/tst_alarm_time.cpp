@@ -19,8 +19,8 @@ void TestAlarmTime::moves_by_whole_days_data()
 {
     QTest::addColumn<quint32>("t");
     QTest::addColumn<quint32>("now");
-    QTest::addColumn<quint32>("not_before");
-    QTest::addColumn<quint32>("later_than");
+    QTest::addColumn<quint32>("at_or_after"); // first_at_or_after(t, now)
+    QTest::addColumn<quint32>("after"); // first_after(t, now)
     const quint32 now = 1767139200; // 2026-12-31 00:00 UTC
     QTest::newRow("never set") << 0u << now << 0u << 0u;
     QTest::newRow("ahead") << now + 5 << now << now + 5 << now + 5;
@@ -38,10 +38,10 @@ void TestAlarmTime::moves_by_whole_days()
 {
     QFETCH(quint32, t);
     QFETCH(quint32, now);
-    QFETCH(quint32, not_before);
-    QFETCH(quint32, later_than);
-    QCOMPARE(::first_at_or_after(t, now), not_before);
-    QCOMPARE(::first_after(t, now), later_than);
+    QFETCH(quint32, at_or_after);
+    QFETCH(quint32, after);
+    QCOMPARE(first_at_or_after(t, now), at_or_after);
+    QCOMPARE(first_after(t, now), after);
 }
 
 void TestAlarmTime::next_occurrence_data()

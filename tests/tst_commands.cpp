@@ -7,7 +7,6 @@
 #include "widget_state.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QSettings>
@@ -37,9 +36,11 @@ private slots:
 
 private:
     void connect_device();
-    template<class T> T *child(const char *name) { return w->findChild<T *>(name); }
+    template<class T = QWidget> T *child(const char *name) { return ::child<T>(w.data(), name); }
     QScopedPointer<Widget> w;
 };
+
+Q_DECLARE_METATYPE(BoxAnswerer::Answer)
 
 static const QByteArray SETTINGS = "[General]\nNUM_BOX=2\nNUM_BOX_CALL=3\n";
 
@@ -90,11 +91,7 @@ void TestCommands::cleanup()
 
 void TestCommands::connect_device()
 {
-    fake_hid::script().interfaces = {{"/dev/hidraw0#vid_16c0&pid_05df", true, true, 5}};
-    BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click("Ok"));
-    QTest::mouseClick(child<QWidget>("ConnectButton"), Qt::LeftButton);
-    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Устройство подключено"));
+    QCOMPARE(connect_fake_device(w.data()).text, QStringLiteral("Устройство подключено"));
 }
 
 void TestCommands::save_sends_then_writes_the_file_after_the_box()
@@ -103,8 +100,7 @@ void TestCommands::save_sends_then_writes_the_file_after_the_box()
     auto *name = child<QLineEdit>("lineEdit1");
     name->setFocus();
     QTest::keyClicks(name, "Aspirin"); // still being typed when Save all is pressed
-    QTest::mouseClick(child<QCheckBox>("checkBox1"), Qt::LeftButton, {},
-                      QPoint(10, child<QCheckBox>("checkBox1")->height() / 2));
+    click_checkbox(child<QCheckBox>("checkBox1"));
     QCOMPARE(int(is_used[0]), 1);
 
     QByteArray while_box_up;
@@ -117,7 +113,7 @@ void TestCommands::save_sends_then_writes_the_file_after_the_box()
         while_box_up = read_settings();
         sent_before_box = fake_hid::reports().size();
     });
-    QTest::mouseClick(child<QWidget>("SaveButton"), Qt::LeftButton);
+    QTest::mouseClick(child("SaveButton"), Qt::LeftButton);
 
     const SeenBox box = answerer.boxes.value(0);
     QCOMPARE(box.text, QStringLiteral("Данные сохранены"));
@@ -152,9 +148,7 @@ void TestCommands::save_keeps_keys_and_round_trips_names()
     auto *name = child<QLineEdit>("lineEdit1");
     name->setFocus();
     type_text(name, QString::fromUtf8("Аспирин"));
-    BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click("Ok"));
-    QTest::mouseClick(child<QWidget>("SaveButton"), Qt::LeftButton);
+    press(w.data(), "SaveButton");
 
     const QByteArray text = read_settings();
     // No codec: stored as \x escapes, as earlier versions wrote them.
@@ -177,11 +171,9 @@ void TestCommands::save_after_a_failed_transfer_still_writes()
 {
     connect_device();
     fake_hid::script().unplugged = true;
-    BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click("Ok"));
-    QTest::mouseClick(child<QWidget>("SaveButton"), Qt::LeftButton);
-    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Ошибка передачи данных"));
-    QCOMPARE(answerer.boxes.value(0).icon, QMessageBox::Warning);
+    const SeenBox box = press(w.data(), "SaveButton");
+    QCOMPARE(box.text, QStringLiteral("Ошибка передачи данных"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
     QVERIFY(read_settings().contains("time6="));
 }
 
@@ -190,8 +182,7 @@ void TestCommands::read_refreshes_the_view()
     write_settings(SETTINGS + "[names]\nname1=Stored\nname2=Second\n");
     connect_device();
     // The selected slot 0 is ticked and comes back disabled.
-    QTest::mouseClick(child<QCheckBox>("checkBox1"), Qt::LeftButton, {},
-                      QPoint(10, child<QCheckBox>("checkBox1")->height() / 2));
+    click_checkbox(child<QCheckBox>("checkBox1"));
     drug_name[0] = "typed, not saved";
     const quint32 ahead = quint32(QDateTime::currentSecsSinceEpoch() + 7200);
     fake_hid::script().words = {0, ahead, 0, 0, 0, 0};
@@ -200,7 +191,7 @@ void TestCommands::read_refreshes_the_view()
     BoxAnswerer answerer;
     answerer.then(BoxAnswerer::click("Ok"),
                   [&] { name_when_box_up = child<QLineEdit>("lineEdit1")->text(); });
-    QTest::mouseClick(child<QWidget>("Btn_ReadAll"), Qt::LeftButton);
+    QTest::mouseClick(child("Btn_ReadAll"), Qt::LeftButton);
     QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Данные получены"));
     QCOMPARE(answerer.boxes.value(0).icon, QMessageBox::Information);
     QCOMPARE(name_when_box_up, QStringLiteral("Stored"));
@@ -212,7 +203,7 @@ void TestCommands::read_refreshes_the_view()
     // Slot 0 comes back enabled: the box is ticked and its time shown.
     fake_hid::script().words = {ahead, ahead, 0, 0, 0, 0};
     answerer.then(BoxAnswerer::click("Ok"));
-    QTest::mouseClick(child<QWidget>("Btn_ReadAll"), Qt::LeftButton);
+    QTest::mouseClick(child("Btn_ReadAll"), Qt::LeftButton);
     QVERIFY(child<QCheckBox>("checkBox1")->isChecked());
     QCOMPARE(child<QTimeEdit>("timeEdit1")->dateTime().toSecsSinceEpoch(), qint64(ahead));
     QCOMPARE(read_settings(), before_read_all); // Read all writes nothing
@@ -225,31 +216,26 @@ void TestCommands::failed_read_leaves_flags_and_names()
     drug_name[1] = "Kept";
     fake_hid::script().words = {1, 2, 3, 4, 5, 6};
     fake_hid::script().failing_requests = {5};
-    BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click("Ok"));
-    QTest::mouseClick(child<QWidget>("Btn_ReadAll"), Qt::LeftButton);
-    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Ошибка передачи данных"));
+    QCOMPARE(press(w.data(), "Btn_ReadAll").text, QStringLiteral("Ошибка передачи данных"));
     QCOMPARE(is_used.mid(0, 6), QVector<unsigned char>({0, 0, 1, 0, 0, 0}));
     QCOMPARE(drug_name[1], QStringLiteral("Kept"));
 }
 
 void TestCommands::close_refused_data()
 {
-    QTest::addColumn<int>("how");
-    QTest::newRow("Нет") << 0;
-    QTest::newRow("Escape") << 1;
-    QTest::newRow("the box's own close") << 2;
+    QTest::addColumn<BoxAnswerer::Answer>("answer");
+    QTest::newRow("Нет") << BoxAnswerer::click("Нет");
+    QTest::newRow("Escape") << BoxAnswerer::escape();
+    QTest::newRow("the box's own close") << BoxAnswerer::close_box();
 }
 
 void TestCommands::close_refused()
 {
-    QFETCH(int, how);
+    QFETCH(BoxAnswerer::Answer, answer);
     connect_device();
     fake_hid::reset();
-    const BoxAnswerer::Answer answers[]
-        = {BoxAnswerer::click("Нет"), BoxAnswerer::escape(), BoxAnswerer::close_box()};
     BoxAnswerer answerer;
-    answerer.then(answers[how]);
+    answerer.then(answer);
     QVERIFY(!w->close());
     QVERIFY(w->isVisible());
     QCOMPARE(answerer.boxes.size(), 1);
@@ -310,7 +296,7 @@ void TestCommands::unwritable_settings_are_reported()
     connect_device();
     BoxAnswerer answerer;
     answerer.then(BoxAnswerer::click("Ok")).then(BoxAnswerer::click("Ok"));
-    QTest::mouseClick(child<QWidget>("SaveButton"), Qt::LeftButton);
+    QTest::mouseClick(child("SaveButton"), Qt::LeftButton);
     QCOMPARE(answerer.boxes.size(), 2);
     QCOMPARE(answerer.boxes[0].text, QStringLiteral("Данные сохранены"));
     QCOMPARE(answerer.boxes[1].text, QStringLiteral("Ошибка записи настроек"));

@@ -10,8 +10,29 @@
 
 using fake_hid::Interface;
 
-static const std::string DEVICE = "/dev/hidraw3#vid_16c0&pid_05df";
+static const std::string SECOND = "/dev/hidraw4#vid_16c0&pid_05df";
 static const std::string OTHER = "/dev/hidraw1#vid_046d&pid_c52b";
+
+static Interface cannot_open(const std::string &path)
+{
+    Interface i {path};
+    i.opens = false;
+    return i;
+}
+
+static Interface unreadable(const std::string &path)
+{
+    Interface i {path};
+    i.readable = false;
+    return i;
+}
+
+static Interface report_length(const std::string &path, unsigned short length)
+{
+    Interface i {path};
+    i.report_length = length;
+    return i;
+}
 
 class TestConnect : public QObject
 {
@@ -24,9 +45,6 @@ private slots:
     void connect_twice_replaces_the_handle();
     void device_gone_keeps_buttons_enabled();
     void close_only_a_real_handle();
-
-private:
-    SeenBox press_connect(Widget &w);
 };
 
 void TestConnect::init()
@@ -35,14 +53,6 @@ void TestConnect::init()
     fake_hid::reset();
     DevHandle = nullptr;
     datasize = 0;
-}
-
-SeenBox TestConnect::press_connect(Widget &w)
-{
-    BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click("Ok"));
-    QTest::mouseClick(w.findChild<QWidget *>("ConnectButton"), Qt::LeftButton);
-    return answerer.boxes.value(0);
 }
 
 Q_DECLARE_METATYPE(std::vector<Interface>)
@@ -56,8 +66,8 @@ void TestConnect::search_data()
     QTest::addColumn<int>("datasize");
     QTest::addColumn<std::vector<std::string>>("calls");
 
-    const Interface device {DEVICE, true, true, 5};
-    const Interface other {OTHER, true, true, 5};
+    const Interface device {DEVICE_PATH};
+    const Interface other {OTHER};
     QTest::newRow("no interface") << false << std::vector<Interface> {} << false << 0
                                   << std::vector<std::string> {"list", "path 0", "free"};
     QTest::newRow("enumeration refused") << true << std::vector<Interface> {device} << false << 0
@@ -66,32 +76,28 @@ void TestConnect::search_data()
                               << std::vector<std::string> {"list", "path 0", "path 1", "path 2",
                                                            "free"};
     QTest::newRow("upper-case path does not match")
-        << false << std::vector<Interface> {{"/dev/hidraw0#VID_16C0&PID_05DF", true, true, 5}}
-        << false << 0 << std::vector<std::string> {"list", "path 0", "path 1", "free"};
+        << false << std::vector<Interface> {{"/dev/hidraw0#VID_16C0&PID_05DF"}} << false << 0
+        << std::vector<std::string> {"list", "path 0", "path 1", "free"};
     QTest::newRow("match after others")
         << false << std::vector<Interface> {other, device} << true << 4
         << std::vector<std::string> {"list", "path 0", "path 1", "open 1", "free"};
     QTest::newRow("match fails to open, then nothing")
-        << false << std::vector<Interface> {{DEVICE, true, false, 5}} << false << 0
+        << false << std::vector<Interface> {cannot_open(DEVICE_PATH)} << false << 0
         << std::vector<std::string> {"list", "path 0", "open 0", "path 1", "free"};
     QTest::newRow("two matches: the first is used, the second never fetched")
-        << false
-        << std::vector<Interface> {device, {"/dev/hidraw4#vid_16c0&pid_05df", true, true, 9}}
-        << true << 4 << std::vector<std::string> {"list", "path 0", "open 0", "free"};
+        << false << std::vector<Interface> {device, report_length(SECOND, 9)} << true << 4
+        << std::vector<std::string> {"list", "path 0", "open 0", "free"};
     QTest::newRow("first match does not open, second does")
-        << false
-        << std::vector<Interface> {{DEVICE, true, false, 5},
-                                   {"/dev/hidraw4#vid_16c0&pid_05df", true, true, 5}}
-        << true << 4
+        << false << std::vector<Interface> {cannot_open(DEVICE_PATH), {SECOND}} << true << 4
         << std::vector<std::string> {"list", "path 0", "open 0", "path 1", "open 1", "free"};
     QTest::newRow("unreadable interface is skipped")
-        << false << std::vector<Interface> {{OTHER, false, true, 5}, device} << true << 4
+        << false << std::vector<Interface> {unreadable(OTHER), device} << true << 4
         << std::vector<std::string> {"list", "path 0", "path 1", "open 1", "free"};
     QTest::newRow("capabilities unreadable: connected, length kept")
-        << false << std::vector<Interface> {{DEVICE, true, true, 0}} << true << 0
+        << false << std::vector<Interface> {report_length(DEVICE_PATH, 0)} << true << 0
         << std::vector<std::string> {"list", "path 0", "open 0", "free"};
     QTest::newRow("longer feature report")
-        << false << std::vector<Interface> {{DEVICE, true, true, 9}} << true << 8
+        << false << std::vector<Interface> {report_length(DEVICE_PATH, 9)} << true << 8
         << std::vector<std::string> {"list", "path 0", "open 0", "free"};
 }
 
@@ -107,7 +113,7 @@ void TestConnect::search()
     fake_hid::script().list_fails = list_fails;
     fake_hid::script().interfaces = interfaces;
     DebugLines debug;
-    const SeenBox box = press_connect(w);
+    const SeenBox box = press(&w, "ConnectButton");
     QCOMPARE(debug.lines.contains("No PnPhandle"), list_fails);
 
     QCOMPARE(box.text,
@@ -125,28 +131,24 @@ void TestConnect::search()
     QCOMPARE(::datasize, datasize);
     QCOMPARE(DevHandle != nullptr, connected);
     QCOMPARE(fake_hid::open_handles(), connected ? 1 : 0);
-    QCOMPARE(w.findChild<QWidget *>("Btn_ReadAll")->isEnabled(), connected);
-    QCOMPARE(w.findChild<QWidget *>("SaveButton")->isEnabled(), connected);
+    QCOMPARE(child(&w, "Btn_ReadAll")->isEnabled(), connected);
+    QCOMPARE(child(&w, "SaveButton")->isEnabled(), connected);
 }
 
 void TestConnect::connect_twice_replaces_the_handle()
 {
     Widget w;
-    fake_hid::script().interfaces = {{DEVICE, true, true, 5}};
-    press_connect(w);
-    hid::Device *first = DevHandle;
-    const SeenBox again = press_connect(w);
-    QCOMPARE(again.text, QStringLiteral("Устройство подключено"));
+    connect_fake_device(&w);
+    QCOMPARE(connect_fake_device(&w).text, QStringLiteral("Устройство подключено"));
     QVERIFY(DevHandle);
     QCOMPARE(fake_hid::open_handles(), 1); // the first one was closed, not leaked
     QCOMPARE(fake_hid::calls(),
              std::vector<std::string>({"list", "path 0", "open 0", "free", "list", "path 0",
                                        "close 0", "open 0", "free"}));
-    Q_UNUSED(first);
 
     // A later attempt that cannot open leaves no working handle behind.
     fake_hid::script().interfaces[0].opens = false;
-    QCOMPARE(press_connect(w).text, QStringLiteral("Устройство не найдено"));
+    QCOMPARE(press(&w, "ConnectButton").text, QStringLiteral("Устройство не найдено"));
     QCOMPARE(DevHandle, nullptr);
     QCOMPARE(fake_hid::open_handles(), 0);
 }
@@ -154,15 +156,14 @@ void TestConnect::connect_twice_replaces_the_handle()
 void TestConnect::device_gone_keeps_buttons_enabled()
 {
     Widget w;
-    fake_hid::script().interfaces = {{DEVICE, true, true, 5}};
-    press_connect(w);
+    connect_fake_device(&w);
     hid::Device *handle = DevHandle;
     fake_hid::script().interfaces.clear();
-    QCOMPARE(press_connect(w).icon, QMessageBox::Warning);
+    QCOMPARE(press(&w, "ConnectButton").icon, QMessageBox::Warning);
     QCOMPARE(DevHandle, handle);
     QCOMPARE(datasize, 4);
-    QVERIFY(w.findChild<QWidget *>("Btn_ReadAll")->isEnabled());
-    QVERIFY(w.findChild<QWidget *>("SaveButton")->isEnabled());
+    QVERIFY(child(&w, "Btn_ReadAll")->isEnabled());
+    QVERIFY(child(&w, "SaveButton")->isEnabled());
 }
 
 void TestConnect::close_only_a_real_handle()
@@ -173,18 +174,17 @@ void TestConnect::close_only_a_real_handle()
     }
     {
         Widget w;
-        fake_hid::script().interfaces = {{DEVICE, true, false, 5}};
-        press_connect(w); // the open fails, so nothing is left to close
+        fake_hid::script().interfaces = {cannot_open(DEVICE_PATH)};
+        press(&w, "ConnectButton"); // the open fails, so nothing is left to close
     }
     QVERIFY(!debug.lines.contains("Device closed"));
-    QVERIFY2(debug.lines.filter("Cannot open").value(0).contains(QString::fromStdString(DEVICE)),
+    QVERIFY2(debug.lines.filter("Cannot open").value(0).contains(DEVICE_PATH),
              qPrintable(debug.lines.join('|')));
 
     {
         Widget w;
-        fake_hid::script().interfaces[0].opens = true;
-        press_connect(w);
-        press_connect(w);
+        connect_fake_device(&w);
+        connect_fake_device(&w);
     }
     QCOMPARE(debug.lines.count("Device closed"), 1);
     QCOMPARE(fake_hid::open_handles(), 0);

@@ -1,12 +1,12 @@
 // The schedule as the window builds it at start-up.
 
 #include "alarm_time.h"
+#include "message_box.h"
 #include "support.h"
 #include "widget.h"
 #include "message_box.h"
 #include "widget_state.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,6 +21,7 @@ private slots:
     void four_by_three();
     void counts_data();
     void counts();
+    void empty_selectors_guard_every_handler_data();
     void empty_selectors_guard_every_handler();
     void stored_schedule_comes_back();
     void boxes_without_calls_keep_their_names();
@@ -63,17 +64,16 @@ void TestConstruction::four_by_three()
     QCOMPARE(idx, 0);
     QCOMPARE(msg_fnt.pointSize(), 18);
 
-    auto *box = w.findChild<QComboBox *>("comboBox");
-    auto *call = w.findChild<QComboBox *>("comboBox_2");
+    auto *box = child<QComboBox>(&w, "comboBox");
+    auto *call = child<QComboBox>(&w, "comboBox_2");
     QCOMPARE(items(box), QStringList({"1", "2", "3", "4"}));
     QCOMPARE(items(call), QStringList({"1", "2", "3"}));
     QCOMPARE(box->currentIndex(), 0);
     QCOMPARE(call->currentIndex(), 0);
-    QVERIFY(!w.findChild<QCheckBox *>("checkBox1")->isChecked());
-    QVERIFY(w.findChild<QLineEdit *>("lineEdit1")->text().isEmpty());
-    QVERIFY(
-        qAbs(w.findChild<QTimeEdit *>("timeEdit1")->dateTime().secsTo(QDateTime::currentDateTime()))
-        <= 1);
+    QVERIFY(!child<QCheckBox>(&w, "checkBox1")->isChecked());
+    QVERIFY(child<QLineEdit>(&w, "lineEdit1")->text().isEmpty());
+    QVERIFY(qAbs(child<QTimeEdit>(&w, "timeEdit1")->dateTime().secsTo(QDateTime::currentDateTime()))
+            <= 1);
 
     // Box 2, call 3 is slot 5.
     box->setCurrentIndex(1);
@@ -108,36 +108,45 @@ void TestConstruction::counts()
     QCOMPARE(drug_name.size(), boxes);
     QCOMPARE(u_time.size(), 1);
     QCOMPARE(int(is_used[0]), 1);
-    QCOMPARE(w.findChild<QComboBox *>("comboBox")->count(), boxes);
-    QCOMPARE(w.findChild<QComboBox *>("comboBox_2")->count(), calls);
-    QCOMPARE(w.findChild<QComboBox *>("comboBox_2")->currentIndex(), calls ? 0 : -1);
+    QCOMPARE(child<QComboBox>(&w, "comboBox")->count(), boxes);
+    QCOMPARE(child<QComboBox>(&w, "comboBox_2")->count(), calls);
+    QCOMPARE(child<QComboBox>(&w, "comboBox_2")->currentIndex(), calls ? 0 : -1);
     QCOMPARE(idx, 0);
+}
+
+void TestConstruction::empty_selectors_guard_every_handler_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QVector<QString>>("names");
+    // Boxes without calls still carry names.
+    QTest::newRow("2 boxes, no calls") << QByteArray("[General]\nNUM_BOX=2\nNUM_BOX_CALL=0\n")
+                                       << QVector<QString>({"Aspirin", ""});
+    QTest::newRow("no boxes, 2 calls")
+        << QByteArray("[General]\nNUM_BOX=0\nNUM_BOX_CALL=2\n") << QVector<QString>();
 }
 
 // With a count of 0 no slot exists: no handler may touch the table, and the
 // name field may not write a name for a box that does not exist.
 void TestConstruction::empty_selectors_guard_every_handler()
 {
-    for (const QByteArray &settings : {QByteArray("[General]\nNUM_BOX=2\nNUM_BOX_CALL=0\n"),
-                                       QByteArray("[General]\nNUM_BOX=0\nNUM_BOX_CALL=2\n")}) {
-        write_settings(settings);
-        Widget w;
-        w.show();
-        const QVector<unsigned int> times = u_time;
-        const QVector<unsigned char> flags = is_used;
-        QTest::mouseClick(w.findChild<QCheckBox *>("checkBox1"), Qt::LeftButton);
-        auto *edit = w.findChild<QTimeEdit *>("timeEdit1");
-        edit->setTime(edit->time().addSecs(3600));
-        auto *line = w.findChild<QLineEdit *>("lineEdit1");
-        line->setFocus();
-        QTest::keyClicks(line, "Aspirin");
-        QTest::keyClick(line, Qt::Key_Return);
-        QTest::mouseClick(w.findChild<QWidget *>("Btn_CLR"), Qt::LeftButton);
-        QCOMPARE(u_time, times);
-        QCOMPARE(is_used, flags);
-        // Boxes without calls still carry names.
-        QCOMPARE(drug_name, NUM_BOX ? QVector<QString>({"Aspirin", ""}) : QVector<QString>());
-    }
+    QFETCH(QByteArray, settings);
+    QFETCH(QVector<QString>, names);
+    write_settings(settings);
+    Widget w;
+    w.show();
+    const QVector<unsigned int> times = u_time;
+    const QVector<unsigned char> flags = is_used;
+    click_checkbox(child<QCheckBox>(&w, "checkBox1"));
+    auto *edit = child<QTimeEdit>(&w, "timeEdit1");
+    edit->setTime(edit->time().addSecs(3600));
+    auto *line = child<QLineEdit>(&w, "lineEdit1");
+    line->setFocus();
+    QTest::keyClicks(line, "Aspirin");
+    QTest::keyClick(line, Qt::Key_Return);
+    QTest::mouseClick(child(&w, "Btn_CLR"), Qt::LeftButton);
+    QCOMPARE(u_time, times);
+    QCOMPARE(is_used, flags);
+    QCOMPARE(drug_name, names);
 }
 
 void TestConstruction::stored_schedule_comes_back()
@@ -154,11 +163,11 @@ void TestConstruction::stored_schedule_comes_back()
             .toLatin1());
     Widget w;
     QCOMPARE(drug_name, QVector<QString>({QString::fromUtf8("Аспирин"), "B"}));
-    QCOMPARE(w.findChild<QLineEdit *>("lineEdit1")->text(), QString::fromUtf8("Аспирин"));
+    QCOMPARE(child<QLineEdit>(&w, "lineEdit1")->text(), QString::fromUtf8("Аспирин"));
     QCOMPARE(u_time[0], later);
     QCOMPARE(int(is_used[0]), 1);
-    QVERIFY(w.findChild<QCheckBox *>("checkBox1")->isChecked());
-    QCOMPARE(w.findChild<QTimeEdit *>("timeEdit1")->dateTime().toSecsSinceEpoch(), qint64(later));
+    QVERIFY(child<QCheckBox>(&w, "checkBox1")->isChecked());
+    QCOMPARE(child<QTimeEdit>(&w, "timeEdit1")->dateTime().toSecsSinceEpoch(), qint64(later));
     QCOMPARE(u_time[1], now - 600); // not shown, so not moved
     QCOMPARE(int(is_used[1]), 1);
     QCOMPARE(u_time[2], 4000000000u); // top bit set: a plain unsigned time
@@ -174,8 +183,8 @@ void TestConstruction::boxes_without_calls_keep_their_names()
     write_settings("[General]\nNUM_BOX=2\nNUM_BOX_CALL=0\n[names]\nname1=A\nname2=B\n");
     Widget w;
     QVERIFY(show_active(&w));
-    auto *line = w.findChild<QLineEdit *>("lineEdit1");
-    auto *box = w.findChild<QComboBox *>("comboBox");
+    auto *line = child<QLineEdit>(&w, "lineEdit1");
+    auto *box = child<QComboBox>(&w, "comboBox");
     QCOMPARE(line->text(), QStringLiteral("A"));
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Down);

@@ -2,7 +2,6 @@
 // checkbox and the name field, as a user does it.
 
 #include "alarm_time.h"
-#include "fake_hid.h"
 #include "support.h"
 #include "widget.h"
 #include "widget_state.h"
@@ -10,8 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -31,14 +28,13 @@ private slots:
     void names_belong_to_the_box_selected_when_editing_ends();
 
 private:
-    template<class T> T *child(const char *name) { return w->findChild<T *>(name); }
+    template<class T = QWidget> T *child(const char *name) { return ::child<T>(w.data(), name); }
     QScopedPointer<Widget> w;
 };
 
 void TestEditor::init()
 {
     write_settings("[General]\nNUM_BOX=2\nNUM_BOX_CALL=2\n");
-    fake_hid::reset();
     w.reset(new Widget);
     QVERIFY(show_active(w.data()));
 }
@@ -113,10 +109,7 @@ void TestEditor::checkbox_writes_the_flag()
 {
     auto *check = child<QCheckBox>("checkBox1");
     child<QComboBox>("comboBox_2")->setCurrentIndex(1);
-    QStyleOptionButton option;
-    option.initFrom(check);
-    const QRect box = check->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, check);
-    QTest::mouseClick(check, Qt::LeftButton, {}, box.center());
+    click_checkbox(check);
     QCOMPARE(int(is_used[1]), 1);
     check->setFocus();
     QTest::keyClick(check, Qt::Key_Space);
@@ -162,7 +155,7 @@ void TestEditor::names_belong_to_the_box_selected_when_editing_ends()
     QCOMPARE(drug_name[0], QString::fromUtf8("Аспирин"));
 
     // Clearing empties the field only; the name goes when editing ends.
-    QTest::mouseClick(child<QWidget>("Btn_CLR"), Qt::LeftButton);
+    QTest::mouseClick(child("Btn_CLR"), Qt::LeftButton);
     QVERIFY(name->text().isEmpty());
     QVERIFY(name->hasFocus());
     QCOMPARE(drug_name[0], QString::fromUtf8("Аспирин"));

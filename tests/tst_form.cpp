@@ -14,7 +14,6 @@
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QResource>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -30,6 +29,7 @@ private slots:
     void tooltips_data();
     void tooltips();
     void tab_order();
+    void widget_properties();
     void images_data();
     void images();
     void handlers_connected_once();
@@ -68,7 +68,7 @@ void TestForm::window()
     QCOMPARE(w->size(), QSize(300, 120));
     w->resize(2000, 2000);
     QCOMPARE(w->size(), QSize(720, 540));
-    QCOMPARE(w->findChild<QWidget *>("SaveButton")->geometry(), QRect(500, 100, 41, 41));
+    QCOMPARE(child(w.data(), "SaveButton")->geometry(), QRect(500, 100, 41, 41));
 }
 
 void TestForm::widgets_data()
@@ -79,48 +79,44 @@ void TestForm::widgets_data()
     QTest::addColumn<int>("points");
     QTest::addColumn<bool>("own_font");
     QTest::addColumn<bool>("enabled");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("text"); // null: not compared
     QTest::addColumn<int>("icon_size");
 
-    QTest::newRow("lineEdit1") << "lineEdit1"
-                               << "QLineEdit" << QRect(350, 40, 241, 41) << 24 << true << true << ""
-                               << 0;
-    QTest::newRow("SaveButton") << "SaveButton"
-                                << "QPushButton" << QRect(500, 100, 41, 41) << 18 << true << false
-                                << "" << 27;
-    QTest::newRow("Btn_CLR") << "Btn_CLR"
-                             << "QPushButton" << QRect(550, 100, 41, 41) << 18 << false << true
-                             << "" << 27;
-    QTest::newRow("ConnectButton")
-        << "ConnectButton"
-        << "QPushButton" << QRect(400, 100, 41, 41) << 18 << false << true << "" << 36;
-    QTest::newRow("Btn_ReadAll") << "Btn_ReadAll"
-                                 << "QPushButton" << QRect(450, 100, 41, 41) << 18 << false << false
-                                 << "" << 33;
-    QTest::newRow("timeEdit1") << "timeEdit1"
-                               << "QTimeEdit" << QRect(230, 40, 111, 41) << 24 << true << true
-                               << QString() << 0;
-    QTest::newRow("checkBox1") << "checkBox1"
-                               << "QCheckBox" << QRect(20, 40, 41, 41) << 18 << false << true << ""
-                               << 0;
-    QTest::newRow("comboBox") << "comboBox"
-                              << "QComboBox" << QRect(70, 40, 71, 41) << 18 << false << true << ""
-                              << 0;
-    QTest::newRow("comboBox_2") << "comboBox_2"
-                                << "QComboBox" << QRect(150, 40, 71, 41) << 18 << false << true
-                                << "" << 0;
-    QTest::newRow("label") << "label"
-                           << "QLabel" << QRect(70, 11, 81, 21) << 16 << true << true << "Ячейка"
-                           << 0;
-    QTest::newRow("label_2") << "label_2"
-                             << "QLabel" << QRect(150, 6, 81, 31) << 16 << true << true << "Сигнал"
-                             << 0;
-    QTest::newRow("label_3") << "label_3"
-                             << "QLabel" << QRect(229, 6, 61, 31) << 16 << true << true << "Время"
-                             << 0;
-    QTest::newRow("label_4") << "label_4"
-                             << "QLabel" << QRect(350, 6, 241, 31) << 16 << true << true
-                             << "Название лекарства" << 0;
+    struct Row
+    {
+        const char *name;
+        const char *cls;
+        QRect geometry;
+        int points;
+        bool own_font;
+        bool enabled;
+        const char *text;
+        int icon_size;
+    };
+    // clang-format off
+    const Row rows[] = {
+        // pt: point size; own: its own font; on: enabled
+        // name           class          geometry                 pt  own    on     text                  icon
+        {"lineEdit1",     "QLineEdit",   QRect(350, 40, 241, 41), 24, true,  true,  "",                   0},
+        {"SaveButton",    "QPushButton", QRect(500, 100, 41, 41), 18, true,  false, "",                   27},
+        {"Btn_CLR",       "QPushButton", QRect(550, 100, 41, 41), 18, false, true,  "",                   27},
+        {"ConnectButton", "QPushButton", QRect(400, 100, 41, 41), 18, false, true,  "",                   36},
+        {"Btn_ReadAll",   "QPushButton", QRect(450, 100, 41, 41), 18, false, false, "",                   33},
+        // the time editor's text is the time it shows
+        {"timeEdit1",     "QTimeEdit",   QRect(230, 40, 111, 41), 24, true,  true,  nullptr,              0},
+        {"checkBox1",     "QCheckBox",   QRect(20, 40, 41, 41),   18, false, true,  "",                   0},
+        {"comboBox",      "QComboBox",   QRect(70, 40, 71, 41),   18, false, true,  "",                   0},
+        {"comboBox_2",    "QComboBox",   QRect(150, 40, 71, 41),  18, false, true,  "",                   0},
+        {"label",         "QLabel",      QRect(70, 11, 81, 21),   16, true,  true,  "Ячейка",             0},
+        {"label_2",       "QLabel",      QRect(150, 6, 81, 31),   16, true,  true,  "Сигнал",             0},
+        {"label_3",       "QLabel",      QRect(229, 6, 61, 31),   16, true,  true,  "Время",              0},
+        {"label_4",       "QLabel",      QRect(350, 6, 241, 31),  16, true,  true,  "Название лекарства", 0},
+    };
+    // clang-format on
+    for (const Row &r : rows)
+        QTest::newRow(r.name) << r.name << r.cls << r.geometry << r.points << r.own_font
+                              << r.enabled << (r.text ? QString::fromUtf8(r.text) : QString())
+                              << r.icon_size;
 }
 
 void TestForm::widgets()
@@ -142,7 +138,7 @@ void TestForm::widgets()
     QCOMPARE(child->font().pointSize(), points);
     QCOMPARE(child->testAttribute(Qt::WA_SetFont), own_font);
     QCOMPARE(child->isEnabled(), enabled);
-    if (!text.isNull()) // the time editor's text is the time it shows
+    if (!text.isNull())
         QCOMPARE(child->property("text").toString(), text);
     if (auto *button = qobject_cast<QPushButton *>(child)) {
         QCOMPARE(button->iconSize(), QSize(icon_size, icon_size));
@@ -168,18 +164,18 @@ void TestForm::tooltips()
 {
     QFETCH(QString, name);
     QFETCH(QString, text);
-    QCOMPARE(w->findChild<QWidget *>(name)->toolTip(), tip(text));
+    QCOMPARE(child(w.data(), qPrintable(name))->toolTip(), tip(text));
 }
 
 void TestForm::tab_order()
 {
     // Everything enabled, so that the whole chain shows.
-    w->findChild<QWidget *>("SaveButton")->setEnabled(true);
-    w->findChild<QWidget *>("Btn_ReadAll")->setEnabled(true);
+    child(w.data(), "SaveButton")->setEnabled(true);
+    child(w.data(), "Btn_ReadAll")->setEnabled(true);
     const QStringList expected
         = {"lineEdit1", "SaveButton", "Btn_CLR",  "ConnectButton", "Btn_ReadAll",
            "timeEdit1", "checkBox1",  "comboBox", "comboBox_2",    "lineEdit1"};
-    QWidget *at = w->findChild<QWidget *>("lineEdit1");
+    QWidget *at = child(w.data(), "lineEdit1");
     QStringList seen = {at->objectName()};
     for (int i = 1; i < expected.size(); ++i) {
         at = at->nextInFocusChain();
@@ -189,14 +185,15 @@ void TestForm::tab_order()
         seen << at->objectName();
     }
     QCOMPARE(seen, expected);
+}
 
-    auto *line = w->findChild<QLineEdit *>("lineEdit1");
-    QCOMPARE(line->maxLength(), 255);
-    QCOMPARE(line->styleSheet(), QString());
-    QVERIFY(!w->findChild<QComboBox *>("comboBox")->isEditable());
-    QVERIFY(w->findChild<QTimeEdit *>("timeEdit1")->hasFrame());
-    QCOMPARE(w->findChild<QPushButton *>("SaveButton")->sizePolicy().horizontalPolicy(),
-             QSizePolicy::Minimum);
+// The name field's length limit is shown by name_field_takes_255_characters.
+void TestForm::widget_properties()
+{
+    QCOMPARE(child<QLineEdit>(w.data(), "lineEdit1")->styleSheet(), QString());
+    QVERIFY(!child<QComboBox>(w.data(), "comboBox")->isEditable());
+    QVERIFY(child<QTimeEdit>(w.data(), "timeEdit1")->hasFrame());
+    QCOMPARE(child(w.data(), "SaveButton")->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
 }
 
 void TestForm::images_data()
@@ -275,8 +272,8 @@ void TestForm::disabled_buttons_ignore_clicks()
 {
     fake_hid::reset();
     BoxAnswerer answerer;
-    QTest::mouseClick(w->findChild<QWidget *>("SaveButton"), Qt::LeftButton);
-    QTest::mouseClick(w->findChild<QWidget *>("Btn_ReadAll"), Qt::LeftButton);
+    QTest::mouseClick(child(w.data(), "SaveButton"), Qt::LeftButton);
+    QTest::mouseClick(child(w.data(), "Btn_ReadAll"), Qt::LeftButton);
     QTest::qWait(20);
     QCOMPARE(answerer.boxes.size(), 0);
     QVERIFY(fake_hid::reports().empty());
@@ -284,7 +281,7 @@ void TestForm::disabled_buttons_ignore_clicks()
 
 void TestForm::name_field_takes_255_characters()
 {
-    auto *line = w->findChild<QLineEdit *>("lineEdit1");
+    auto *line = child<QLineEdit>(w.data(), "lineEdit1");
     line->setFocus();
     QTest::keyClicks(line, QString(300, QLatin1Char('x')));
     QCOMPARE(line->text().size(), 255);

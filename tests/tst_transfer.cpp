@@ -26,12 +26,13 @@ private slots:
     void write_fails_unless_every_request_went_through();
     void read_brings_words_back();
     void failed_read_changes_nothing();
+    void other_report_lengths_are_refused_data();
     void other_report_lengths_are_refused();
     void no_slots();
 
 private:
     void start(const QByteArray &counts, unsigned short report_length = 5);
-    SeenBox press(const char *button);
+    SeenBox press(const char *button) { return ::press(w.data(), button); }
     std::vector<Bytes> sent() const;
 
     QScopedPointer<Widget> w;
@@ -54,21 +55,9 @@ void TestTransfer::start(const QByteArray &counts, unsigned short report_length)
     fake_hid::reset();
     datasize = 0;
     w.reset(new Widget);
-    fake_hid::script().interfaces = {{"/dev/hidraw0#vid_16c0&pid_05df", true, true, report_length}};
-    BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click("Ok"));
-    QTest::mouseClick(w->findChild<QWidget *>("ConnectButton"), Qt::LeftButton);
-    QCOMPARE(answerer.boxes.size(), 1);
-    fake_hid::reset();
-    fake_hid::script().interfaces = {{"/dev/hidraw0#vid_16c0&pid_05df", true, true, report_length}};
-}
-
-SeenBox TestTransfer::press(const char *button)
-{
-    BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click("Ok"));
-    QTest::mouseClick(w->findChild<QWidget *>(button), Qt::LeftButton);
-    return answerer.boxes.value(0);
+    // Connect sends no report, so the record starts empty.
+    QCOMPARE(connect_fake_device(w.data(), report_length).text,
+             QStringLiteral("Устройство подключено"));
 }
 
 std::vector<Bytes> TestTransfer::sent() const
@@ -185,17 +174,26 @@ void TestTransfer::failed_read_changes_nothing()
     QCOMPARE(is_used, QVector<unsigned char>({1, 0, 1, 0, 1}));
 }
 
+void TestTransfer::other_report_lengths_are_refused_data()
+{
+    QTest::addColumn<unsigned short>("report_length");
+    QTest::addColumn<int>("datasize");
+    QTest::newRow("8-byte words") << ushort(9) << 8;
+    QTest::newRow("report ID only") << ushort(1) << 0;
+    QTest::newRow("capabilities unreadable") << ushort(0) << 0;
+}
+
 void TestTransfer::other_report_lengths_are_refused()
 {
-    for (unsigned short length : {9, 1, 0}) {
-        start("NUM_BOX=2\nNUM_BOX_CALL=2\n", length);
-        QCOMPARE(datasize, length ? length - 1 : 0);
-        const QVector<unsigned int> times = u_time;
-        QCOMPARE(press("SaveButton").text, QStringLiteral("Ошибка передачи данных"));
-        QCOMPARE(press("Btn_ReadAll").text, QStringLiteral("Ошибка передачи данных"));
-        QVERIFY(fake_hid::reports().empty());
-        QCOMPARE(u_time, times);
-    }
+    QFETCH(unsigned short, report_length);
+    QFETCH(int, datasize);
+    start("NUM_BOX=2\nNUM_BOX_CALL=2\n", report_length);
+    QCOMPARE(::datasize, datasize);
+    const QVector<unsigned int> times = u_time;
+    QCOMPARE(press("SaveButton").text, QStringLiteral("Ошибка передачи данных"));
+    QCOMPARE(press("Btn_ReadAll").text, QStringLiteral("Ошибка передачи данных"));
+    QVERIFY(fake_hid::reports().empty());
+    QCOMPARE(u_time, times);
 }
 
 void TestTransfer::no_slots()

@@ -1,13 +1,56 @@
 #!/bin/sh
-# Installs what building, running and testing Vellomin needs on Debian 12.
+# Installs the Debian 12 packages for one purpose:
+#   deps.sh run     build and run Vellomin (tools/run.sh)
+#   deps.sh guest   the tests that boot a QEMU guest (tests/guest/)
+#   deps.sh test    everything tools/test.sh needs: run, guest and the rest
+# Packages already installed are not fetched again; when all are there, apt
+# is not asked at all. VELLOMIN_QUIET=1 keeps apt to its errors.
 set -eu
+
+RUN_PACKAGES="cmake make g++ qtbase5-dev qtbase5-dev-tools
+    fonts-dejavu-core fonts-dejavu-extra
+    xvfb xauth imagemagick"
+# coreutils, grep and util-linux (flock) are Essential, so not listed.
+GUEST_PACKAGES="qemu-system-x86 linux-image-amd64 busybox-static cpio xz-utils zstd
+    fonts-dejavu-core fontconfig-config"
+# Sanitizer and fuzzer runtimes, the Windows cross-build, the benchmarks'
+# valgrind, and what the Debian package check runs.
+TEST_ONLY_PACKAGES="clang libclang-rt-14-dev mingw-w64 valgrind
+    dpkg-dev desktop-file-utils file"
+
+purpose=${1:-}
+case $purpose in
+run) packages=$RUN_PACKAGES ;;
+guest) packages=$GUEST_PACKAGES ;;
+test) packages="$RUN_PACKAGES $GUEST_PACKAGES $TEST_ONLY_PACKAGES" ;;
+*)
+    echo "usage: $0 run|guest|test" >&2
+    exit 2
+    ;;
+esac
+
+missing=""
+for p in $packages; do
+    case " $missing " in *" $p "*) continue ;; esac
+    dpkg-query -W -f '${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' \
+        || missing="$missing $p"
+done
+if [ -z "$missing" ]; then
+    [ "${VELLOMIN_QUIET:-0}" = 1 ] || echo "deps: the $purpose packages are installed already"
+    exit 0
+fi
+
 if [ "$(id -u)" -ne 0 ]; then
-    exec sudo "$0" "$@"
+    exec sudo VELLOMIN_QUIET="${VELLOMIN_QUIET:-0}" "$0" "$@"
 fi
 export DEBIAN_FRONTEND=noninteractive
-apt-get -o DPkg::Lock::Timeout=600 update -qq
-apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
-    cmake make g++ qtbase5-dev qtbase5-dev-tools \
-    xvfb xauth x11-apps imagemagick fonts-dejavu-core fonts-dejavu-extra \
-    clang libclang-rt-14-dev mingw-w64 \
-    dpkg-dev desktop-file-utils file valgrind "$@" >/dev/null
+# Another apt run may hold the lock: wait for it instead of failing.
+apt="apt-get -o DPkg::Lock::Timeout=600"
+if [ "${VELLOMIN_QUIET:-0}" = 1 ]; then
+    apt="$apt -qq"
+    exec >/dev/null # errors still go to standard error
+fi
+echo "deps: installing:$missing"
+$apt update
+# shellcheck disable=SC2086 # a list of package names
+$apt install -y --no-install-recommends $missing

@@ -1,21 +1,46 @@
 #!/bin/sh
 # Builds Vellomin and starts it in a working folder with the sample
 # settings.cfg and style.qss. Without a display it runs on a virtual X
-# display, saves a screenshot and stops.
+# display, saves a screenshot and stops. Installs only what building and
+# running needs (tools/deps.sh run); the test tools come with tools/test.sh.
+# VELLOMIN_QUIET=1 prints only errors and the last line.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/tools/deps.sh"
 build="$top/build"
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELLOMIN_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+quiet=${VELLOMIN_QUIET:-0}
+
+say() { [ "$quiet" = 1 ] || echo "run: $*"; }
+# Runs a step; when quiet, its output goes to a log that is shown if it fails.
+step() {
+    if [ "$quiet" != 1 ]; then
+        "$@"
+        return
+    fi
+    mkdir -p "$build"
+    "$@" >"$build/run.log" 2>&1 || {
+        status=$?
+        cat "$build/run.log" >&2
+        return "$status"
+    }
+}
+
+say "Installing build dependencies…"
+"$top/tools/deps.sh" run
+say "Configuring…"
+step cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELLOMIN_TESTS=OFF
+say "Building…"
+step cmake --build "$build" -j"$(nproc)"
+
 work="$build/run"
 mkdir -p "$work"
 [ -f "$work/settings.cfg" ] || cp "$top/samples/settings.cfg" "$work/"
 cp "$top/samples/style.qss" "$work/"
 cd "$work"
 if [ -n "${DISPLAY:-}" ]; then
+    say "Starting…"
     exec "$build/vellomin"
 fi
+say "Starting on a virtual display (no DISPLAY)…"
 shot="$build/screenshot.png"
 xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
     "$1" & app=$!

@@ -4,27 +4,48 @@
 # tests under address and undefined-behaviour sanitizers, the
 # mingw-w64 build of the Windows backend, a short fuzzing run, and the Debian
 # package built, installed, started once and removed again.
+# VELLOMIN_QUIET=1 hides the install and build output unless a step fails;
+# the test results are always shown.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/tools/deps.sh"
-VELLOMIN_SKIP_APT_UPDATE=1 sh "$top/tests/guest/install-deps.sh" >/dev/null
 jobs=$(nproc)
+quiet=${VELLOMIN_QUIET:-0}
+
+say() { echo "== $*"; }
+# Runs a step; when quiet, its output goes to a log that is shown if it fails.
+step() {
+    if [ "$quiet" != 1 ]; then
+        "$@"
+        return
+    fi
+    mkdir -p "$top/build"
+    "$@" >"$top/build/test-step.log" 2>&1 || {
+        status=$?
+        cat "$top/build/test-step.log" >&2
+        return "$status"
+    }
+}
+
+say "Installing test dependencies…"
+"$top/tools/deps.sh" test
 
 for kind in plain sanitize; do
     build="$top/build/test-$kind"
     sanitize=OFF
     [ "$kind" = sanitize ] && sanitize=ON
-    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVELLOMIN_SANITIZE=$sanitize >/dev/null
-    cmake --build "$build" -j"$jobs" >/dev/null
-    echo "== $kind build"
+    say "Configuring the $kind build…"
+    step cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVELLOMIN_SANITIZE=$sanitize
+    say "Building the $kind build…"
+    step cmake --build "$build" -j"$jobs"
+    say "Testing the $kind build…"
     ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0" \
         ctest --test-dir "$build" -j"$jobs" --output-on-failure
 done
 
-echo "== Windows backend, cross-built"
+say "Windows backend, cross-built"
 sh "$top/tools/windows-check/build.sh"
-echo "== descriptor parser, fuzzed"
+say "descriptor parser, fuzzed"
 FUZZ_SECONDS=${FUZZ_SECONDS:-30} sh "$top/tests/device/run_fuzz.sh"
-echo "== Debian package: build, install, start, remove"
+say "Debian package: build, install, start, remove"
 sh "$top/packaging/ci-package.sh"
-echo "== all tests passed"
+say "all tests passed"

@@ -1,14 +1,5 @@
 #!/bin/sh
 # Debian packages the guest tests need (run_guest.sh). Safe to run again.
+# The list lives with the others in tools/deps.sh.
 set -eu
-export DEBIAN_FRONTEND=noninteractive
-run() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo -E "$@"; fi; }
-# coreutils, grep and util-linux (flock) are Essential, so not listed.
-# Another apt run may hold the lock: wait for it instead of failing.
-apt="apt-get -o DPkg::Lock::Timeout=600 -q"
-if [ "${VELLOMIN_SKIP_APT_UPDATE:-0}" != 1 ]; then
-    run $apt update
-fi
-run $apt install -y --no-install-recommends \
-    qemu-system-x86 linux-image-amd64 busybox-static cpio xz-utils zstd \
-    fonts-dejavu-core fontconfig-config
+exec sh "$(cd "$(dirname "$0")/../.." && pwd)/tools/deps.sh" guest

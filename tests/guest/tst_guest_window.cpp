@@ -76,7 +76,7 @@ private slots:
     void another_feature_length_is_refused();
 
 private:
-    SeenBox press(const char *button);
+    SeenBox press(const char *button) { return ::press(w.get(), button); }
     std::unique_ptr<Widget> w;
 };
 
@@ -98,14 +98,6 @@ void TestGuestWindow::cleanup()
     w.reset(); // closes the device before the next one is made
 }
 
-SeenBox TestGuestWindow::press(const char *button)
-{
-    BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click("Ok"));
-    QTest::mouseClick(w->findChild<QWidget *>(button), Qt::LeftButton);
-    return answerer.boxes.value(0);
-}
-
 void TestGuestWindow::connect_finds_the_device_among_others()
 {
     VirtualDevice other("other", {"--vendor", "1234", "--product", "5678", "--feature-len", "8"});
@@ -117,8 +109,8 @@ void TestGuestWindow::connect_finds_the_device_among_others()
     QCOMPARE(box.text, QStringLiteral("Устройство подключено"));
     QCOMPARE(box.icon, QMessageBox::Information);
     QCOMPARE(datasize, 4); // a 5-byte feature report, learnt from the descriptor
-    QVERIFY(w->findChild<QWidget *>("Btn_ReadAll")->isEnabled());
-    QVERIFY(w->findChild<QWidget *>("SaveButton")->isEnabled());
+    QVERIFY(child(w.get(), "Btn_ReadAll")->isEnabled());
+    QVERIFY(child(w.get(), "SaveButton")->isEnabled());
 
     // What Save all sends reaches the matching device, and only that one.
     QCOMPARE(press("SaveButton").text, QStringLiteral("Данные сохранены"));
