@@ -5,9 +5,12 @@
 #include "global_vars.h"
 #include "message_box.h"
 #include "settings_counts.h"
+#include "settings_number.h"
 #include "widget_state.h"
 
 #include <QDebug>
+
+#include <limits>
 
 hid::InterfaceList *PnPhandle = nullptr;
 hid::Device *DevHandle = nullptr;
@@ -35,10 +38,9 @@ Widget::Widget(QWidget *parent)
     ui->setupUi(this);
     set_up_message_font();
 
+    // qMain refuses a file whose counts do not fit; a window built anyway
+    // gets none.
     read_counts(*conf, NUM_BOX, NUM_BOX_CALL);
-    // qMain refuses such files; a window built anyway must stay in bounds.
-    if (!counts_fit(NUM_BOX, NUM_BOX_CALL))
-        NUM_BOX = NUM_BOX_CALL = 0;
     NUM_CALLS = NUM_BOX * NUM_BOX_CALL;
 
     drug_name.fill(QString(), NUM_BOX);
@@ -76,13 +78,13 @@ void Widget::load_schedule()
     load_names();
     QVector<bool> stored(NUM_CALLS);
     for (int i = 0; i < NUM_CALLS; ++i) {
-        bool ok = false;
-        const uint time = conf->value(key("times/time", i), QVariant()).toUInt(&ok);
-        if (!ok)
+        qint64 time, flag = 0;
+        if (!stored_number(*conf, key("times/time", i), 0, std::numeric_limits<quint32>::max(), time))
             continue;
         stored[i] = true;
-        u_time[i] = time;
-        is_used[i] = conf->value(key("used/use", i), QVariant()).toInt() == 1 ? 1 : 0;
+        u_time[i] = quint32(time);
+        stored_number(*conf, key("used/use", i), 0, 1, flag);
+        is_used[i] = uchar(flag);
     }
     if (select_slot()) {
         if (stored[idx])

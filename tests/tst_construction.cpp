@@ -24,7 +24,8 @@ private slots:
     void empty_selectors_guard_every_handler();
     void stored_schedule_comes_back();
     void boxes_without_calls_keep_their_names();
-    void stored_time_not_a_number_is_ignored();
+    void stored_slot_is_read_from_its_text_data();
+    void stored_slot_is_read_from_its_text();
 
 private:
     static QStringList items(QComboBox *box);
@@ -89,9 +90,11 @@ void TestConstruction::counts_data()
     QTest::newRow("missing") << QByteArray("[view]\nh_offset=5\n") << 0 << 0;
     QTest::newRow("2 x 0") << QByteArray("[General]\nNUM_BOX=2\nNUM_BOX_CALL=0\n") << 2 << 0;
     QTest::newRow("0 x 3") << QByteArray("[General]\nNUM_BOX=0\nNUM_BOX_CALL=3\n") << 0 << 3;
-    QTest::newRow("letters") << QByteArray("[General]\nNUM_BOX=four\nNUM_BOX_CALL=3\n") << 0 << 3;
     // Built directly, a window with counts qMain refuses stays empty.
     QTest::newRow("refused") << QByteArray("[General]\nNUM_BOX=-4\nNUM_BOX_CALL=3\n") << 0 << 0;
+    QTest::newRow("letters: refused") << QByteArray("[General]\nNUM_BOX=four\nNUM_BOX_CALL=3\n")
+                                      << 0 << 0;
+    QTest::newRow("one count missing") << QByteArray("[General]\nNUM_BOX_CALL=3\n") << 0 << 3;
 }
 
 void TestConstruction::counts()
@@ -185,12 +188,50 @@ void TestConstruction::boxes_without_calls_keep_their_names()
     QCOMPARE(drug_name, QVector<QString>({"A", "B"}));
 }
 
-void TestConstruction::stored_time_not_a_number_is_ignored()
+void TestConstruction::stored_slot_is_read_from_its_text_data()
 {
-    write_settings("[General]\nNUM_BOX=1\nNUM_BOX_CALL=2\n[times]\ntime2=soon\n[used]\nuse2=1\n");
+    QTest::addColumn<QByteArray>("time");
+    QTest::addColumn<QByteArray>("use");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<quint32>("value");
+    QTest::addColumn<int>("flag");
+    QTest::newRow("plain") << QByteArray("1767139200") << QByteArray("1") << true << 1767139200u << 1;
+    QTest::newRow("0") << QByteArray("0") << QByteArray("0") << true << 0u << 0;
+    QTest::newRow("largest") << QByteArray("4294967295") << QByteArray("1") << true << 4294967295u
+                             << 1;
+    // The toolkit's conversion made this an alarm at 1970-01-01 00:00:01.
+    QTest::newRow("2^32 + 1, not wrapped round")
+        << QByteArray("4294967297") << QByteArray("1") << false << 0u << 0;
+    QTest::newRow("2^32") << QByteArray("4294967296") << QByteArray("1") << false << 0u << 0;
+    QTest::newRow("negative") << QByteArray("-1") << QByteArray("1") << false << 0u << 0;
+    QTest::newRow("beyond 64 bits")
+        << QByteArray("18446744073709551617") << QByteArray("1") << false << 0u << 0;
+    QTest::newRow("not a number") << QByteArray("soon") << QByteArray("1") << false << 0u << 0;
+    QTest::newRow("digits then letters") << QByteArray("12ab") << QByteArray("1") << false << 0u
+                                         << 0;
+    QTest::newRow("empty") << QByteArray("") << QByteArray("1") << false << 0u << 0;
+    QTest::newRow("a list") << QByteArray("5,6") << QByteArray("1") << false << 0u << 0;
+    QTest::newRow("flag 2 is not on") << QByteArray("1000") << QByteArray("2") << true << 1000u << 0;
+    // Wrapped round, this flag read as 1.
+    QTest::newRow("flag 2^32 + 1 is not on")
+        << QByteArray("1000") << QByteArray("4294967297") << true << 1000u << 0;
+    QTest::newRow("flag not a number") << QByteArray("1000") << QByteArray("on") << true << 1000u
+                                       << 0;
+}
+
+// Slot 2 of box 1: not the one shown at start-up, so its time stays as read.
+void TestConstruction::stored_slot_is_read_from_its_text()
+{
+    QFETCH(QByteArray, time);
+    QFETCH(QByteArray, use);
+    QFETCH(bool, stored);
+    QFETCH(quint32, value);
+    QFETCH(int, flag);
+    write_settings("[General]\nNUM_BOX=1\nNUM_BOX_CALL=2\n[times]\ntime2=" + time
+                   + "\n[used]\nuse2=" + use + "\n");
     Widget w;
-    QCOMPARE(u_time[1], u_time[2]);
-    QCOMPARE(int(is_used[1]), 0);
+    QCOMPARE(u_time[1], stored ? value : u_time[2]); // not stored: the start-up time
+    QCOMPARE(int(is_used[1]), flag);
 }
 
 QTEST_MAIN(TestConstruction)
