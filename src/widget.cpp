@@ -20,6 +20,7 @@ int datasize = 0;
 QVector<QString> drug_name;
 QVector<unsigned int> u_time;
 QVector<unsigned char> is_used;
+QVector<unsigned int> read_words;
 int NUM_BOX = 0;
 int NUM_BOX_CALL = 0;
 int NUM_CALLS = 0;
@@ -116,10 +117,15 @@ void Widget::conf_set_val()
         result_box(QMessageBox::Warning, QStringLiteral("Ошибка записи настроек"));
 }
 
+// A device sends 0 for a slot that is off, so a 0 switches the slot off
+// but keeps the time it had; a blank device must not wipe the schedule.
 void Widget::prep_gui()
 {
-    for (int i = 0; i < NUM_CALLS; ++i)
-        is_used[i] = u_time[i] == 0 ? 0 : 1;
+    for (int i = 0; i < NUM_CALLS; ++i) {
+        is_used[i] = read_words[i] == 0 ? 0 : 1;
+        if (read_words[i] != 0)
+            u_time[i] = read_words[i];
+    }
     if (select_slot()) {
         ui->checkBox1->setChecked(is_used[idx] != 0);
         show_slot_time();
