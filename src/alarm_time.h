@@ -8,7 +8,8 @@
 constexpr quint32 SECONDS_PER_DAY = 86400;
 
 // The first occurrence of `t`'s alarm at or after `now`: `t` moved on by
-// whole days until it is no longer earlier than `now`. 0 stays 0.
+// whole days, at the same local time of day, until it is no longer earlier
+// than `now`. 0 stays 0.
 quint32 first_at_or_after(quint32 t, quint32 now);
 
 // The first occurrence of `t`'s alarm after `now`. 0 stays 0.
