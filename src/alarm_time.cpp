@@ -42,6 +42,11 @@ QDateTime next_occurrence(const QTime &time, const QDateTime &now)
     return next;
 }
 
+QDateTime whole_minute(const QDateTime &when)
+{
+    return when.addMSecs(-(when.time().second() * 1000 + when.time().msec()));
+}
+
 quint32 unix_seconds(const QDateTime &when)
 {
     return quint32(when.toSecsSinceEpoch());

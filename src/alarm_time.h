@@ -18,5 +18,8 @@ quint32 first_after(quint32 t, quint32 now);
 // The first moment after `now` at which the time of day `time` comes round.
 QDateTime next_occurrence(const QTime &time, const QDateTime &now);
 
+// `when` without its seconds: an alarm is set to the minute.
+QDateTime whole_minute(const QDateTime &when);
+
 // Unix seconds as the device counts them.
 quint32 unix_seconds(const QDateTime &when);

@@ -57,9 +57,11 @@ Widget::Widget(QWidget *parent)
         ui->comboBox_2->addItem(QString::number(i + 1));
     ui->comboBox_2->setCurrentIndex(0);
 
+    // Slots not yet set start at this minute, as if the user had set them.
+    const QDateTime start = whole_minute(QDateTime::currentDateTime());
     for (int i = 0; i < NUM_CALLS; ++i)
-        u_time[i] = u_time[NUM_CALLS];
-    set_editor_time(QDateTime::currentDateTime());
+        u_time[i] = unix_seconds(start);
+    set_editor_time(start);
 
     load_schedule();
 }

@@ -31,6 +31,14 @@ private:
     static QStringList items(QComboBox *box);
 };
 
+// A slot not yet set starts at the minute of construction, or at the next
+// one if the minute turned between reading the clock and the slot's time.
+static bool is_start_minute(quint32 t)
+{
+    const quint32 clock = u_time[NUM_CALLS];
+    return t % 60 == 0 && t + 60 > clock && t <= clock + 1;
+}
+
 QStringList TestConstruction::items(QComboBox *box)
 {
     QStringList l;
@@ -56,9 +64,8 @@ void TestConstruction::four_by_three()
     QCOMPARE(drug_name.size(), 4);
     QCOMPARE(int(is_used[12]), 1);
     QVERIFY(u_time[12] >= before && u_time[12] <= after);
-    for (int i = 1; i < 12; ++i)
-        QCOMPARE(u_time[i], u_time[12]);
-    QVERIFY(u_time[0] >= u_time[12] && u_time[0] <= after);
+    for (int i = 0; i < 12; ++i)
+        QVERIFY2(is_start_minute(u_time[i]), qPrintable(QString::number(u_time[i])));
     for (int i = 0; i < 12; ++i)
         QCOMPARE(int(is_used[i]), 0);
     QCOMPARE(idx, 0);
@@ -72,9 +79,8 @@ void TestConstruction::four_by_three()
     QCOMPARE(call->currentIndex(), 0);
     QVERIFY(!w.findChild<QCheckBox *>("checkBox1")->isChecked());
     QVERIFY(w.findChild<QLineEdit *>("lineEdit1")->text().isEmpty());
-    QVERIFY(
-        qAbs(w.findChild<QTimeEdit *>("timeEdit1")->dateTime().secsTo(QDateTime::currentDateTime()))
-        <= 1);
+    // The editor shows slot 0's start: the current minute.
+    QCOMPARE(unix_seconds(w.findChild<QTimeEdit *>("timeEdit1")->dateTime()), u_time[0]);
 
     // Box 2, call 3 is slot 5.
     box->setCurrentIndex(1);
@@ -167,7 +173,7 @@ void TestConstruction::stored_schedule_comes_back()
     QCOMPARE(u_time[2], 4000000000u); // top bit set: a plain unsigned time
     QCOMPARE(int(is_used[2]), 0); // only 1 enables
     QCOMPARE(int(is_used[3]), 0); // nothing stored: start-up state
-    QCOMPARE(u_time[3], u_time[4]);
+    QVERIFY(is_start_minute(u_time[3]));
 }
 
 // Without calls the boxes still carry names, and switching boxes must show
@@ -230,7 +236,10 @@ void TestConstruction::stored_slot_is_read_from_its_text()
     write_settings("[General]\nNUM_BOX=1\nNUM_BOX_CALL=2\n[times]\ntime2=" + time
                    + "\n[used]\nuse2=" + use + "\n");
     Widget w;
-    QCOMPARE(u_time[1], stored ? value : u_time[2]); // not stored: the start-up time
+    if (stored)
+        QCOMPARE(u_time[1], value);
+    else
+        QVERIFY(is_start_minute(u_time[1]));
     QCOMPARE(int(is_used[1]), flag);
 }
 
