@@ -42,7 +42,7 @@ static void tell_counts_missing(const QSettings &settings)
                    .arg(folder, boxes ? QStringLiteral("NUM_BOX_CALL") : QStringLiteral("NUM_BOX"));
     result_box(QMessageBox::Warning,
                what
-                   + QStringLiteral("\nВ нём нужны NUM_BOX (число ячеек) и NUM_BOX_CALL "
+                   + QStringLiteral("\nВ файле нужны NUM_BOX (число ячеек) и NUM_BOX_CALL "
                                     "(число сигналов ячейки); без них сигналов не будет."));
 }
 

@@ -79,10 +79,11 @@ Widget::~Widget()
 void Widget::load_schedule()
 {
     load_names();
+    const qint64 latest = std::numeric_limits<quint32>::max();
     QVector<bool> stored(NUM_CALLS);
     for (int i = 0; i < NUM_CALLS; ++i) {
         qint64 time, flag = 0;
-        if (!stored_number(*conf, key("times/time", i), 0, std::numeric_limits<quint32>::max(), time))
+        if (!stored_number(*conf, key("times/time", i), 0, latest, time))
             continue;
         stored[i] = true;
         u_time[i] = quint32(time);

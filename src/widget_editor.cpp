@@ -69,10 +69,9 @@ void Widget::on_timeEdit1_timeChanged(const QTime &)
     // A time the user sets is the next dose at that time of day, today if
     // it is still ahead, whatever date the editor was showing, and to the
     // minute: the seconds the editor carries are not the user's.
-    u_time[idx] = unix_seconds(
-        program_sets_time
-            ? edited
-            : next_occurrence(whole_minute(edited).time(), QDateTime::currentDateTime()));
+    u_time[idx] = unix_seconds(program_sets_time ? edited
+                                                 : next_occurrence(whole_minute(edited).time(),
+                                                                   QDateTime::currentDateTime()));
 }
 
 void Widget::on_checkBox1_clicked()

@@ -269,8 +269,10 @@ void TestCommands::zero_words_keep_the_saved_times()
 
     const QByteArray after = read_settings();
     for (int n = 1; n <= 6; ++n) {
-        const QByteArray time = "time" + QByteArray::number(n) + "=" + QByteArray::number(ahead + 60 * n);
-        const QByteArray flag = "use" + QByteArray::number(n) + "=" + QByteArray::number(flags_after[n - 1]);
+        const QByteArray time
+            = "time" + QByteArray::number(n) + "=" + QByteArray::number(ahead + 60 * n);
+        const QByteArray flag
+            = "use" + QByteArray::number(n) + "=" + QByteArray::number(flags_after[n - 1]);
         QVERIFY2(after.contains(time + "\n"), after.constData());
         QVERIFY2(after.contains(flag + "\n"), after.constData());
     }

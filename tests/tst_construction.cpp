@@ -1,9 +1,9 @@
 // The schedule as the window builds it at start-up.
 
 #include "alarm_time.h"
+#include "message_box.h"
 #include "support.h"
 #include "widget.h"
-#include "message_box.h"
 #include "widget_state.h"
 
 #include <QApplication>
@@ -98,8 +98,8 @@ void TestConstruction::counts_data()
     QTest::newRow("0 x 3") << QByteArray("[General]\nNUM_BOX=0\nNUM_BOX_CALL=3\n") << 0 << 3;
     // Built directly, a window with counts qMain refuses stays empty.
     QTest::newRow("refused") << QByteArray("[General]\nNUM_BOX=-4\nNUM_BOX_CALL=3\n") << 0 << 0;
-    QTest::newRow("letters: refused") << QByteArray("[General]\nNUM_BOX=four\nNUM_BOX_CALL=3\n")
-                                      << 0 << 0;
+    QTest::newRow("letters: refused")
+        << QByteArray("[General]\nNUM_BOX=four\nNUM_BOX_CALL=3\n") << 0 << 0;
     QTest::newRow("one count missing") << QByteArray("[General]\nNUM_BOX_CALL=3\n") << 0 << 3;
 }
 
@@ -201,7 +201,8 @@ void TestConstruction::stored_slot_is_read_from_its_text_data()
     QTest::addColumn<bool>("stored");
     QTest::addColumn<quint32>("value");
     QTest::addColumn<int>("flag");
-    QTest::newRow("plain") << QByteArray("1767139200") << QByteArray("1") << true << 1767139200u << 1;
+    QTest::newRow("plain") << QByteArray("1767139200") << QByteArray("1") << true << 1767139200u
+                           << 1;
     QTest::newRow("0") << QByteArray("0") << QByteArray("0") << true << 0u << 0;
     QTest::newRow("largest") << QByteArray("4294967295") << QByteArray("1") << true << 4294967295u
                              << 1;
@@ -213,16 +214,17 @@ void TestConstruction::stored_slot_is_read_from_its_text_data()
     QTest::newRow("beyond 64 bits")
         << QByteArray("18446744073709551617") << QByteArray("1") << false << 0u << 0;
     QTest::newRow("not a number") << QByteArray("soon") << QByteArray("1") << false << 0u << 0;
-    QTest::newRow("digits then letters") << QByteArray("12ab") << QByteArray("1") << false << 0u
-                                         << 0;
+    QTest::newRow("digits then letters")
+        << QByteArray("12ab") << QByteArray("1") << false << 0u << 0;
     QTest::newRow("empty") << QByteArray("") << QByteArray("1") << false << 0u << 0;
     QTest::newRow("a list") << QByteArray("5,6") << QByteArray("1") << false << 0u << 0;
-    QTest::newRow("flag 2 is not on") << QByteArray("1000") << QByteArray("2") << true << 1000u << 0;
+    QTest::newRow("flag 2 is not on")
+        << QByteArray("1000") << QByteArray("2") << true << 1000u << 0;
     // Wrapped round, this flag read as 1.
     QTest::newRow("flag 2^32 + 1 is not on")
         << QByteArray("1000") << QByteArray("4294967297") << true << 1000u << 0;
-    QTest::newRow("flag not a number") << QByteArray("1000") << QByteArray("on") << true << 1000u
-                                       << 0;
+    QTest::newRow("flag not a number")
+        << QByteArray("1000") << QByteArray("on") << true << 1000u << 0;
 }
 
 // Slot 2 of box 1: not the one shown at start-up, so its time stays as read.

@@ -50,9 +50,10 @@ void TestDaylightSaving::passed_dose_keeps_its_time_of_day()
     QVERIFY2(set.isValid(), "no daylight-saving change in the last year");
     const QDateTime expected = next_occurrence(dose, now);
 
-    write_settings(QString("[General]\nNUM_BOX=1\nNUM_BOX_CALL=2\n[times]\ntime2=%1\n[used]\nuse2=1\n")
-                       .arg(set.toSecsSinceEpoch())
-                       .toLatin1());
+    write_settings(
+        QString("[General]\nNUM_BOX=1\nNUM_BOX_CALL=2\n[times]\ntime2=%1\n[used]\nuse2=1\n")
+            .arg(set.toSecsSinceEpoch())
+            .toLatin1());
     fake_hid::reset();
     datasize = 0;
     Widget w;

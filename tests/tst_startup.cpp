@@ -170,7 +170,8 @@ void TestStartup::position_data()
     QTest::newRow("not a number") << FOUR_BY_THREE + "[view]\nh_offset=abc\nw_offset=12\n"
                                   << "0,12";
     QTest::newRow("too large for an int, not wrapped round")
-        << FOUR_BY_THREE + "[view]\nh_offset=4294967396\nw_offset=-4294967246\n" << "0,0";
+        << FOUR_BY_THREE + "[view]\nh_offset=4294967396\nw_offset=-4294967246\n"
+        << "0,0";
 }
 
 void TestStartup::position()
@@ -209,7 +210,8 @@ void TestStartup::refused_counts_data()
         << QByteArray("[General]\nNUM_BOX=4294967300\nNUM_BOX_CALL=3\n");
     QTest::newRow("2^40 boxes, not wrapped round")
         << QByteArray("[General]\nNUM_BOX=1099511627776\nNUM_BOX_CALL=3\n");
-    QTest::newRow("2^32 + 3 calls") << QByteArray("[General]\nNUM_BOX=2\nNUM_BOX_CALL=4294967299\n");
+    QTest::newRow("2^32 + 3 calls")
+        << QByteArray("[General]\nNUM_BOX=2\nNUM_BOX_CALL=4294967299\n");
     // Each count on its own: this one used to end in std::bad_alloc.
     QTest::newRow("400000000 boxes without calls")
         << QByteArray("[General]\nNUM_BOX=400000000\nNUM_BOX_CALL=0\n");
@@ -241,7 +243,8 @@ void TestStartup::largest_tables_start_data()
 {
     QTest::addColumn<QByteArray>("settings");
     QTest::newRow("254 slots") << QByteArray("[General]\nNUM_BOX=2\nNUM_BOX_CALL=127\n");
-    QTest::newRow("254 boxes without calls") << QByteArray("[General]\nNUM_BOX=254\nNUM_BOX_CALL=0\n");
+    QTest::newRow("254 boxes without calls")
+        << QByteArray("[General]\nNUM_BOX=254\nNUM_BOX_CALL=0\n");
     QTest::newRow("1 box of 254 calls") << QByteArray("[General]\nNUM_BOX=1\nNUM_BOX_CALL=254\n");
 }
 
@@ -267,8 +270,8 @@ void TestStartup::missing_counts_are_named_data()
                                     << false << "нет ни NUM_BOX, ни NUM_BOX_CALL";
     QTest::newRow("NUM_BOX only") << QByteArray("[General]\nNUM_BOX=4\n") << false
                                   << "нет NUM_BOX_CALL";
-    QTest::newRow("NUM_BOX_CALL only") << QByteArray("[General]\nNUM_BOX_CALL=3\n") << false
-                                       << "нет NUM_BOX.";
+    QTest::newRow("NUM_BOX_CALL only")
+        << QByteArray("[General]\nNUM_BOX_CALL=3\n") << false << "нет NUM_BOX.";
 }
 
 // The window still opens, as it always did, but only after a box that says

@@ -186,8 +186,8 @@ void TestTransfer::zero_word_switches_off_and_keeps_the_time_data()
         << 1 << qint64(3600) << true << 0u << qint64(3600) << false;
     QTest::newRow("0: a passed time is kept as it was")
         << 1 << qint64(-3600) << true << 0u << qint64(-3600) << false;
-    QTest::newRow("0: a slot never set stays 0") << 1 << qint64(0) << false << 0u << qint64(0)
-                                                 << false;
+    QTest::newRow("0: a slot never set stays 0")
+        << 1 << qint64(0) << false << 0u << qint64(0) << false;
     QTest::newRow("0: the shown slot keeps what it shows")
         << 0 << qint64(7200) << true << 0u << qint64(7200) << false;
     QTest::newRow("a word: its time, switched on")
