@@ -5,7 +5,7 @@ class QSettings;
 enum class Counts {
     Fit,
     Missing, // one or both keys are not in the file; a missing one reads as 0
-    Refused, // not a number, negative, or more slots than the device link carries
+    Refused, // not a whole number from 0 to 254, or more slots than the link carries
 };
 
 // NUM_BOX and NUM_BOX_CALL from the file; both 0 when refused. Each is

@@ -82,7 +82,7 @@ void Widget::load_schedule()
     const qint64 latest = std::numeric_limits<quint32>::max();
     QVector<bool> stored(NUM_CALLS);
     for (int i = 0; i < NUM_CALLS; ++i) {
-        qint64 time, flag = 0;
+        qint64 time = 0, flag = 0;
         if (!stored_number(*conf, key("times/time", i), 0, latest, time))
             continue;
         stored[i] = true;
