@@ -8,7 +8,8 @@
 constexpr quint32 SECONDS_PER_DAY = 86400;
 
 // The first occurrence of `t`'s alarm at or after `now`: `t` moved on by
-// whole days until it is no longer earlier than `now`. 0 stays 0.
+// whole days, at the same local time of day, until it is no longer earlier
+// than `now`. 0 stays 0.
 quint32 first_at_or_after(quint32 t, quint32 now);
 
 // The first occurrence of `t`'s alarm after `now`. 0 stays 0.
@@ -16,6 +17,9 @@ quint32 first_after(quint32 t, quint32 now);
 
 // The first moment after `now` at which the time of day `time` comes round.
 QDateTime next_occurrence(const QTime &time, const QDateTime &now);
+
+// `when` without its seconds: an alarm is set to the minute.
+QDateTime whole_minute(const QDateTime &when);
 
 // Unix seconds as the device counts them.
 quint32 unix_seconds(const QDateTime &when);

@@ -2,12 +2,15 @@
 
 #include "global_vars.h"
 #include "message_box.h"
+#include "settings_number.h"
 #include "startup_boxes.h"
 #include "widget.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+
+#include <limits>
 
 // The form's fixed geometry was drawn for Windows' narrow interface font;
 // Linux's usual DejaVu Sans is wider and clips the captions, so take its
@@ -24,6 +27,15 @@ static void use_narrow_font(QApplication &a)
 #else
     Q_UNUSED(a);
 #endif
+}
+
+// 0 when missing or not a number that fits.
+static int window_offset(const QString &key)
+{
+    qint64 offset = 0;
+    stored_number(*conf, key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                  offset);
+    return int(offset);
 }
 
 int qMain(int argc, char **argv)
@@ -43,8 +55,8 @@ int qMain(int argc, char **argv)
     a.setApplicationName(QStringLiteral("Vellomin"));
     a.setApplicationVersion(QStringLiteral("2.5"));
 
-    const int h_offset = conf->value(QStringLiteral("view/h_offset"), QVariant()).toInt();
-    const int v_offset = conf->value(QStringLiteral("view/w_offset"), QVariant()).toInt();
+    const int h_offset = window_offset(QStringLiteral("view/h_offset"));
+    const int v_offset = window_offset(QStringLiteral("view/w_offset"));
 
     set_up_message_font();
     if (!settings_usable(*conf))

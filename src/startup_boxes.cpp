@@ -4,7 +4,9 @@
 #include "settings_counts.h"
 #include "widget_state.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 // A file that could not be read whole is copied aside before any save
@@ -21,6 +23,29 @@ static void keep_broken_settings()
                            : QStringLiteral("Сохранить его копию не удалось.")));
 }
 
+// Without the counts the window has no slots, so say where the file was
+// looked for: a wrong working folder shows at once.
+static void tell_counts_missing(const QSettings &settings)
+{
+    const QFileInfo file(settings.fileName());
+    const QString folder = QDir::toNativeSeparators(file.absolutePath());
+    const bool boxes = settings.contains(QStringLiteral("NUM_BOX"));
+    const bool calls = settings.contains(QStringLiteral("NUM_BOX_CALL"));
+    QString what;
+    if (!file.exists())
+        what = QStringLiteral("Файл settings.cfg не найден в папке\n%1").arg(folder);
+    else if (!boxes && !calls)
+        what = QStringLiteral("В файле settings.cfg в папке\n%1\nнет ни NUM_BOX, ни NUM_BOX_CALL.")
+                   .arg(folder);
+    else
+        what = QStringLiteral("В файле settings.cfg в папке\n%1\nнет %2.")
+                   .arg(folder, boxes ? QStringLiteral("NUM_BOX_CALL") : QStringLiteral("NUM_BOX"));
+    result_box(QMessageBox::Warning,
+               what
+                   + QStringLiteral("\nВ файле нужны NUM_BOX (число ячеек) и NUM_BOX_CALL "
+                                    "(число сигналов ячейки); без них сигналов не будет."));
+}
+
 bool settings_usable(QSettings &settings)
 {
     // Only the settings object that read the file first sees its faults.
@@ -31,13 +56,15 @@ bool settings_usable(QSettings &settings)
         result_box(QMessageBox::Warning, QStringLiteral("Файл settings.cfg не удаётся прочитать."));
 
     int boxes, calls;
-    read_counts(settings, boxes, calls);
-    if (counts_fit(boxes, calls))
+    const Counts counts = read_counts(settings, boxes, calls);
+    if (counts == Counts::Missing)
+        tell_counts_missing(settings);
+    if (counts != Counts::Refused)
         return true;
     result_box(QMessageBox::Warning,
                QStringLiteral("Неверные значения NUM_BOX и NUM_BOX_CALL в файле settings.cfg: "
-                              "они не могут быть отрицательными, а их произведение "
-                              "(число сигналов) не может быть больше %1.")
+                              "это должны быть целые числа от 0 до %1, "
+                              "и их произведение (число сигналов) тоже не может быть больше %1.")
                    .arg(MAX_SLOTS));
     return false;
 }

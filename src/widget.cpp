@@ -5,9 +5,12 @@
 #include "global_vars.h"
 #include "message_box.h"
 #include "settings_counts.h"
+#include "settings_number.h"
 #include "widget_state.h"
 
 #include <QDebug>
+
+#include <limits>
 
 hid::InterfaceList *PnPhandle = nullptr;
 hid::Device *DevHandle = nullptr;
@@ -17,6 +20,7 @@ int datasize = 0;
 QVector<QString> drug_name;
 QVector<unsigned int> u_time;
 QVector<unsigned char> is_used;
+QVector<unsigned int> read_words;
 int NUM_BOX = 0;
 int NUM_BOX_CALL = 0;
 int NUM_CALLS = 0;
@@ -35,10 +39,9 @@ Widget::Widget(QWidget *parent)
     ui->setupUi(this);
     set_up_message_font();
 
+    // qMain refuses a file whose counts do not fit; a window built anyway
+    // gets none.
     read_counts(*conf, NUM_BOX, NUM_BOX_CALL);
-    // qMain refuses such files; a window built anyway must stay in bounds.
-    if (!counts_fit(NUM_BOX, NUM_BOX_CALL))
-        NUM_BOX = NUM_BOX_CALL = 0;
     NUM_CALLS = NUM_BOX * NUM_BOX_CALL;
 
     drug_name.fill(QString(), NUM_BOX);
@@ -54,9 +57,11 @@ Widget::Widget(QWidget *parent)
         ui->comboBox_2->addItem(QString::number(i + 1));
     ui->comboBox_2->setCurrentIndex(0);
 
+    // Slots not yet set start at this minute, as if the user had set them.
+    const QDateTime start = whole_minute(QDateTime::currentDateTime());
     for (int i = 0; i < NUM_CALLS; ++i)
-        u_time[i] = u_time[NUM_CALLS];
-    set_editor_time(QDateTime::currentDateTime());
+        u_time[i] = unix_seconds(start);
+    set_editor_time(start);
 
     load_schedule();
 }
@@ -74,15 +79,16 @@ Widget::~Widget()
 void Widget::load_schedule()
 {
     load_names();
+    const qint64 latest = std::numeric_limits<quint32>::max();
     QVector<bool> stored(NUM_CALLS);
     for (int i = 0; i < NUM_CALLS; ++i) {
-        bool ok = false;
-        const uint time = conf->value(key("times/time", i), QVariant()).toUInt(&ok);
-        if (!ok)
+        qint64 time = 0, flag = 0;
+        if (!stored_number(*conf, key("times/time", i), 0, latest, time))
             continue;
         stored[i] = true;
-        u_time[i] = time;
-        is_used[i] = conf->value(key("used/use", i), QVariant()).toInt() == 1 ? 1 : 0;
+        u_time[i] = quint32(time);
+        stored_number(*conf, key("used/use", i), 0, 1, flag);
+        is_used[i] = uchar(flag);
     }
     if (select_slot()) {
         if (stored[idx])
@@ -114,10 +120,15 @@ void Widget::conf_set_val()
         result_box(QMessageBox::Warning, QStringLiteral("Ошибка записи настроек"));
 }
 
+// A device sends 0 for a slot that is off, so a 0 switches the slot off
+// but keeps the time it had; a blank device must not wipe the schedule.
 void Widget::prep_gui()
 {
-    for (int i = 0; i < NUM_CALLS; ++i)
-        is_used[i] = u_time[i] == 0 ? 0 : 1;
+    for (int i = 0; i < NUM_CALLS; ++i) {
+        is_used[i] = read_words[i] == 0 ? 0 : 1;
+        if (read_words[i] != 0)
+            u_time[i] = read_words[i];
+    }
     if (select_slot()) {
         ui->checkBox1->setChecked(is_used[idx] != 0);
         show_slot_time();

@@ -8,8 +8,6 @@
 
 #include <QDebug>
 
-#include <algorithm>
-
 void Widget::on_ConnectButton_clicked()
 {
     const bool found = connect_device();
@@ -98,7 +96,7 @@ int Widget::data_transfer()
     return result;
 }
 
-// The words reach the table only when the whole read went through.
+// The words are kept only when the whole read went through.
 int Widget::data_read()
 {
     if (datasize != WORD_BYTES || NUM_CALLS == 0)
@@ -114,6 +112,6 @@ int Widget::data_read()
         words[i] = pdata;
     }
     if (result)
-        std::copy(words.cbegin(), words.cend(), u_time.begin());
+        read_words = words;
     return result;
 }

@@ -25,7 +25,7 @@ void Widget::set_editor_time(const QDateTime &when)
 }
 
 // A passed alarm is shown at its next occurrence, not replaced by the clock;
-// a slot never set shows the current time. What the editor shows becomes
+// a slot never set shows the current minute. What the editor shows becomes
 // the slot's time.
 void Widget::show_slot_time()
 {
@@ -35,7 +35,7 @@ void Widget::show_slot_time()
         dt.setSecsSinceEpoch(shown);
         set_editor_time(dt);
     } else {
-        set_editor_time(QDateTime::currentDateTime());
+        set_editor_time(whole_minute(QDateTime::currentDateTime()));
     }
     // The editor emits nothing when the time of day did not change.
     u_time[idx] = unix_seconds(ui->timeEdit1->dateTime());
@@ -67,9 +67,11 @@ void Widget::on_timeEdit1_timeChanged(const QTime &)
         return;
     const QDateTime edited = ui->timeEdit1->dateTime();
     // A time the user sets is the next dose at that time of day, today if
-    // it is still ahead, whatever date the editor was showing.
-    u_time[idx] = unix_seconds(
-        program_sets_time ? edited : next_occurrence(edited.time(), QDateTime::currentDateTime()));
+    // it is still ahead, whatever date the editor was showing, and to the
+    // minute: the seconds the editor carries are not the user's.
+    u_time[idx] = unix_seconds(program_sets_time ? edited
+                                                 : next_occurrence(whole_minute(edited).time(),
+                                                                   QDateTime::currentDateTime()));
 }
 
 void Widget::on_checkBox1_clicked()

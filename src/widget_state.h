@@ -26,6 +26,9 @@ extern int datasize;
 extern QVector<QString> drug_name;
 extern QVector<unsigned int> u_time;
 extern QVector<unsigned char> is_used;
+// The slot words of the last complete read from the device: 0 is a slot
+// switched off, whatever time it had.
+extern QVector<unsigned int> read_words;
 extern int NUM_BOX;
 extern int NUM_BOX_CALL;
 extern int NUM_CALLS;

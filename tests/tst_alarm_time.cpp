@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <time.h>
+
 class TestAlarmTime : public QObject
 {
     Q_OBJECT
@@ -11,6 +13,8 @@ class TestAlarmTime : public QObject
 private slots:
     void moves_by_whole_days_data();
     void moves_by_whole_days();
+    void keeps_the_local_time_of_day_data();
+    void keeps_the_local_time_of_day();
     void next_occurrence_data();
     void next_occurrence();
 };
@@ -42,6 +46,114 @@ void TestAlarmTime::moves_by_whole_days()
     QFETCH(quint32, after);
     QCOMPARE(first_at_or_after(t, now), at_or_after);
     QCOMPARE(first_after(t, now), after);
+}
+
+// The local time zone for the scope of one case.
+class LocalZone
+{
+public:
+    explicit LocalZone(const QByteArray &zone)
+        : had(qEnvironmentVariableIsSet("TZ"))
+        , old(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone()
+    {
+        if (had)
+            qputenv("TZ", old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool had;
+    QByteArray old;
+};
+
+// Times as ISO 8601 with their offset, so that a time of day that comes
+// twice is still one instant; an answer without an offset may be either.
+void TestAlarmTime::keeps_the_local_time_of_day_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("t");
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<QString>("not_before");
+    QTest::addColumn<QString>("later_than");
+    const QByteArray berlin = "Europe/Berlin";
+    // 86400-second days made this 09:30.
+    QTest::newRow("Berlin: January dose in April") << berlin << "2027-01-10T08:30:00+01:00"
+                                                   << "2027-04-10T12:00:00+02:00"
+                                                   << "2027-04-11T08:30:00+02:00"
+                                                   << "2027-04-11T08:30:00+02:00";
+    QTest::newRow("Berlin: July dose in December") << berlin << "2027-07-01T08:30:00+02:00"
+                                                   << "2027-12-01T07:00:00+01:00"
+                                                   << "2027-12-01T08:30:00+01:00"
+                                                   << "2027-12-01T08:30:00+01:00";
+    QTest::newRow("Berlin: the morning after clocks go forward")
+        << berlin << "2027-03-27T08:30:00+01:00"
+        << "2027-03-28T07:00:00+02:00"
+        << "2027-03-28T08:30:00+02:00"
+        << "2027-03-28T08:30:00+02:00";
+    QTest::newRow("Berlin: the morning after clocks go back")
+        << berlin << "2027-10-30T08:30:00+02:00"
+        << "2027-10-31T07:00:00+01:00"
+        << "2027-10-31T08:30:00+01:00"
+        << "2027-10-31T08:30:00+01:00";
+    QTest::newRow("Berlin: now is the rolled time itself") << berlin << "2027-01-10T08:30:00+01:00"
+                                                           << "2027-04-11T08:30:00+02:00"
+                                                           << "2027-04-11T08:30:00+02:00"
+                                                           << "2027-04-12T08:30:00+02:00";
+    QTest::newRow("Berlin: no change in between") << berlin << "2027-01-10T08:30:00+01:00"
+                                                  << "2027-01-20T09:00:00+01:00"
+                                                  << "2027-01-21T08:30:00+01:00"
+                                                  << "2027-01-21T08:30:00+01:00";
+    // The toolkit's resolution: a time that does not exist moves on by the
+    // hour skipped; one that comes twice is either of the two.
+    QTest::newRow("Berlin: 02:30 on the day it does not exist")
+        << berlin << "2027-03-27T02:30:00+01:00"
+        << "2027-03-28T00:00:00+01:00"
+        << "2027-03-28T03:30:00+02:00"
+        << "2027-03-28T03:30:00+02:00";
+    QTest::newRow("Berlin: 02:30 twice, a summer dose") << berlin << "2027-10-30T02:30:00+02:00"
+                                                        << "2027-10-31T00:00:00+02:00"
+                                                        << "2027-10-31T02:30:00"
+                                                        << "2027-10-31T02:30:00";
+    QTest::newRow("Berlin: 02:30 twice, a winter dose") << berlin << "2027-01-05T02:30:00+01:00"
+                                                        << "2027-10-31T00:00:00+02:00"
+                                                        << "2027-10-31T02:30:00"
+                                                        << "2027-10-31T02:30:00";
+    QTest::newRow("UTC: whole days as ever") << QByteArray("UTC") << "2027-01-10T08:30:00Z"
+                                             << "2027-04-10T12:00:00Z"
+                                             << "2027-04-11T08:30:00Z"
+                                             << "2027-04-11T08:30:00Z";
+    QTest::newRow("Tokyo, no daylight saving: whole days")
+        << QByteArray("Asia/Tokyo") << "2027-01-10T08:30:00+09:00"
+        << "2027-07-10T12:00:00+09:00"
+        << "2027-07-11T08:30:00+09:00"
+        << "2027-07-11T08:30:00+09:00";
+}
+
+void TestAlarmTime::keeps_the_local_time_of_day()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, t);
+    QFETCH(QString, now);
+    QFETCH(QString, not_before);
+    QFETCH(QString, later_than);
+    const LocalZone local(zone);
+    auto seconds
+        = [](const QString &iso) { return unix_seconds(QDateTime::fromString(iso, Qt::ISODate)); };
+    auto local_text = [](quint32 s, const QString &like) {
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(s, Qt::LocalTime);
+        if (like.size() == 19) // no offset
+            return at.toString(Qt::ISODate);
+        return at.toOffsetFromUtc(at.offsetFromUtc()).toString(Qt::ISODate);
+    };
+    QCOMPARE(local_text(::first_at_or_after(seconds(t), seconds(now)), not_before), not_before);
+    QCOMPARE(local_text(::first_after(seconds(t), seconds(now)), later_than), later_than);
 }
 
 void TestAlarmTime::next_occurrence_data()

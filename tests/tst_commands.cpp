@@ -27,6 +27,8 @@ private slots:
     void save_keeps_keys_and_round_trips_names();
     void save_after_a_failed_transfer_still_writes();
     void read_refreshes_the_view();
+    void zero_words_keep_the_saved_times_data();
+    void zero_words_keep_the_saved_times();
     void failed_read_leaves_flags_and_names();
     void close_refused_data();
     void close_refused();
@@ -207,6 +209,64 @@ void TestCommands::read_refreshes_the_view()
     QVERIFY(child<QCheckBox>("checkBox1")->isChecked());
     QCOMPARE(child<QTimeEdit>("timeEdit1")->dateTime().toSecsSinceEpoch(), qint64(ahead));
     QCOMPARE(read_settings(), before_read_all); // Read all writes nothing
+}
+
+void TestCommands::zero_words_keep_the_saved_times_data()
+{
+    QTest::addColumn<bool>("blank_device"); // else the device has what Save all sent
+    QTest::addColumn<int>("switched_off"); // the slot the user unticks first, or -1
+    QTest::addColumn<QVector<int>>("flags_after");
+    QTest::newRow("a blank device") << true << -1 << QVector<int>({0, 0, 0, 0, 0, 0});
+    QTest::newRow("a call the user switched off") << false << 0 << QVector<int>({0, 1, 1, 1, 1, 1});
+}
+
+// Read all, then a close with "Да": the file must keep every time.
+void TestCommands::zero_words_keep_the_saved_times()
+{
+    QFETCH(bool, blank_device);
+    QFETCH(int, switched_off);
+    QFETCH(QVector<int>, flags_after);
+    const qint64 ahead = QDateTime::currentSecsSinceEpoch() + 7200;
+    QByteArray stored = SETTINGS + "[times]\n";
+    for (int n = 1; n <= 6; ++n)
+        stored += "time" + QByteArray::number(n) + "=" + QByteArray::number(ahead + 60 * n) + "\n";
+    stored += "[used]\nuse1=1\nuse2=1\nuse3=1\nuse4=1\nuse5=1\nuse6=1\n";
+    write_settings(stored);
+    w.reset(new Widget);
+    QVERIFY(show_active(w.data()));
+    connect_device();
+    if (switched_off >= 0) {
+        auto *check = child<QCheckBox>("checkBox1");
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(10, check->height() / 2));
+        QCOMPARE(int(is_used[switched_off]), 0);
+    }
+    BoxAnswerer answerer;
+    std::deque<uint32_t> words(6, 0);
+    if (!blank_device) {
+        answerer.then(BoxAnswerer::click("Ok"));
+        QTest::mouseClick(child<QWidget>("SaveButton"), Qt::LeftButton);
+        for (int i = 0; i < 6; ++i) {
+            const std::vector<unsigned char> &b = fake_hid::reports()[i].bytes;
+            words[i] = b[1] | b[2] << 8 | b[3] << 16 | uint32_t(b[4]) << 24;
+        }
+        QCOMPARE(words[0], 0u); // what the device keeps for a call that is off
+    }
+    fake_hid::script().words = words;
+    answerer.then(BoxAnswerer::click("Ok"));
+    QTest::mouseClick(child<QWidget>("Btn_ReadAll"), Qt::LeftButton);
+    answerer.then(BoxAnswerer::click("Да")).then(BoxAnswerer::click("Ok"));
+    QVERIFY(w->close());
+    QCOMPARE(answerer.boxes.size(), blank_device ? 3 : 4);
+
+    const QByteArray after = read_settings();
+    for (int n = 1; n <= 6; ++n) {
+        const QByteArray time
+            = "time" + QByteArray::number(n) + "=" + QByteArray::number(ahead + 60 * n);
+        const QByteArray flag
+            = "use" + QByteArray::number(n) + "=" + QByteArray::number(flags_after[n - 1]);
+        QVERIFY2(after.contains(time + "\n"), after.constData());
+        QVERIFY2(after.contains(flag + "\n"), after.constData());
+    }
 }
 
 void TestCommands::failed_read_leaves_flags_and_names()

@@ -4,7 +4,6 @@
 #include "message_box.h"
 #include "support.h"
 #include "widget.h"
-#include "message_box.h"
 #include "widget_state.h"
 
 #include <QCheckBox>
@@ -25,11 +24,20 @@ private slots:
     void empty_selectors_guard_every_handler();
     void stored_schedule_comes_back();
     void boxes_without_calls_keep_their_names();
-    void stored_time_not_a_number_is_ignored();
+    void stored_slot_is_read_from_its_text_data();
+    void stored_slot_is_read_from_its_text();
 
 private:
     static QStringList items(QComboBox *box);
 };
+
+// A slot not yet set starts at the minute of construction, or at the next
+// one if the minute turned between reading the clock and the slot's time.
+static bool is_start_minute(quint32 t)
+{
+    const quint32 clock = u_time[NUM_CALLS];
+    return t % 60 == 0 && t + 60 > clock && t <= clock + 1;
+}
 
 QStringList TestConstruction::items(QComboBox *box)
 {
@@ -56,9 +64,8 @@ void TestConstruction::four_by_three()
     QCOMPARE(drug_name.size(), 4);
     QCOMPARE(int(is_used[12]), 1);
     QVERIFY(u_time[12] >= before && u_time[12] <= after);
-    for (int i = 1; i < 12; ++i)
-        QCOMPARE(u_time[i], u_time[12]);
-    QVERIFY(u_time[0] >= u_time[12] && u_time[0] <= after);
+    for (int i = 0; i < 12; ++i)
+        QVERIFY2(is_start_minute(u_time[i]), qPrintable(QString::number(u_time[i])));
     for (int i = 0; i < 12; ++i)
         QCOMPARE(int(is_used[i]), 0);
     QCOMPARE(idx, 0);
@@ -72,8 +79,8 @@ void TestConstruction::four_by_three()
     QCOMPARE(call->currentIndex(), 0);
     QVERIFY(!child<QCheckBox>(&w, "checkBox1")->isChecked());
     QVERIFY(child<QLineEdit>(&w, "lineEdit1")->text().isEmpty());
-    QVERIFY(qAbs(child<QTimeEdit>(&w, "timeEdit1")->dateTime().secsTo(QDateTime::currentDateTime()))
-            <= 1);
+    // The editor shows slot 0's start: the current minute.
+    QCOMPARE(unix_seconds(child<QTimeEdit>(&w, "timeEdit1")->dateTime()), u_time[0]);
 
     // Box 2, call 3 is slot 5.
     box->setCurrentIndex(1);
@@ -89,9 +96,11 @@ void TestConstruction::counts_data()
     QTest::newRow("missing") << QByteArray("[view]\nh_offset=5\n") << 0 << 0;
     QTest::newRow("2 x 0") << QByteArray("[General]\nNUM_BOX=2\nNUM_BOX_CALL=0\n") << 2 << 0;
     QTest::newRow("0 x 3") << QByteArray("[General]\nNUM_BOX=0\nNUM_BOX_CALL=3\n") << 0 << 3;
-    QTest::newRow("letters") << QByteArray("[General]\nNUM_BOX=four\nNUM_BOX_CALL=3\n") << 0 << 3;
     // Built directly, a window with counts qMain refuses stays empty.
     QTest::newRow("refused") << QByteArray("[General]\nNUM_BOX=-4\nNUM_BOX_CALL=3\n") << 0 << 0;
+    QTest::newRow("letters: refused")
+        << QByteArray("[General]\nNUM_BOX=four\nNUM_BOX_CALL=3\n") << 0 << 0;
+    QTest::newRow("one count missing") << QByteArray("[General]\nNUM_BOX_CALL=3\n") << 0 << 3;
 }
 
 void TestConstruction::counts()
@@ -173,7 +182,7 @@ void TestConstruction::stored_schedule_comes_back()
     QCOMPARE(u_time[2], 4000000000u); // top bit set: a plain unsigned time
     QCOMPARE(int(is_used[2]), 0); // only 1 enables
     QCOMPARE(int(is_used[3]), 0); // nothing stored: start-up state
-    QCOMPARE(u_time[3], u_time[4]);
+    QVERIFY(is_start_minute(u_time[3]));
 }
 
 // Without calls the boxes still carry names, and switching boxes must show
@@ -194,12 +203,55 @@ void TestConstruction::boxes_without_calls_keep_their_names()
     QCOMPARE(drug_name, QVector<QString>({"A", "B"}));
 }
 
-void TestConstruction::stored_time_not_a_number_is_ignored()
+void TestConstruction::stored_slot_is_read_from_its_text_data()
 {
-    write_settings("[General]\nNUM_BOX=1\nNUM_BOX_CALL=2\n[times]\ntime2=soon\n[used]\nuse2=1\n");
+    QTest::addColumn<QByteArray>("time");
+    QTest::addColumn<QByteArray>("use");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<quint32>("value");
+    QTest::addColumn<int>("flag");
+    QTest::newRow("plain") << QByteArray("1767139200") << QByteArray("1") << true << 1767139200u
+                           << 1;
+    QTest::newRow("0") << QByteArray("0") << QByteArray("0") << true << 0u << 0;
+    QTest::newRow("largest") << QByteArray("4294967295") << QByteArray("1") << true << 4294967295u
+                             << 1;
+    // The toolkit's conversion made this an alarm at 1970-01-01 00:00:01.
+    QTest::newRow("2^32 + 1, not wrapped round")
+        << QByteArray("4294967297") << QByteArray("1") << false << 0u << 0;
+    QTest::newRow("2^32") << QByteArray("4294967296") << QByteArray("1") << false << 0u << 0;
+    QTest::newRow("negative") << QByteArray("-1") << QByteArray("1") << false << 0u << 0;
+    QTest::newRow("beyond 64 bits")
+        << QByteArray("18446744073709551617") << QByteArray("1") << false << 0u << 0;
+    QTest::newRow("not a number") << QByteArray("soon") << QByteArray("1") << false << 0u << 0;
+    QTest::newRow("digits then letters")
+        << QByteArray("12ab") << QByteArray("1") << false << 0u << 0;
+    QTest::newRow("empty") << QByteArray("") << QByteArray("1") << false << 0u << 0;
+    QTest::newRow("a list") << QByteArray("5,6") << QByteArray("1") << false << 0u << 0;
+    QTest::newRow("flag 2 is not on")
+        << QByteArray("1000") << QByteArray("2") << true << 1000u << 0;
+    // Wrapped round, this flag read as 1.
+    QTest::newRow("flag 2^32 + 1 is not on")
+        << QByteArray("1000") << QByteArray("4294967297") << true << 1000u << 0;
+    QTest::newRow("flag not a number")
+        << QByteArray("1000") << QByteArray("on") << true << 1000u << 0;
+}
+
+// Slot 2 of box 1: not the one shown at start-up, so its time stays as read.
+void TestConstruction::stored_slot_is_read_from_its_text()
+{
+    QFETCH(QByteArray, time);
+    QFETCH(QByteArray, use);
+    QFETCH(bool, stored);
+    QFETCH(quint32, value);
+    QFETCH(int, flag);
+    write_settings("[General]\nNUM_BOX=1\nNUM_BOX_CALL=2\n[times]\ntime2=" + time
+                   + "\n[used]\nuse2=" + use + "\n");
     Widget w;
-    QCOMPARE(u_time[1], u_time[2]);
-    QCOMPARE(int(is_used[1]), 0);
+    if (stored)
+        QCOMPARE(u_time[1], value);
+    else
+        QVERIFY(is_start_minute(u_time[1]));
+    QCOMPARE(int(is_used[1]), flag);
 }
 
 QTEST_MAIN(TestConstruction)

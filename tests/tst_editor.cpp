@@ -2,6 +2,7 @@
 // checkbox and the name field, as a user does it.
 
 #include "alarm_time.h"
+#include "fake_hid.h"
 #include "support.h"
 #include "widget.h"
 #include "widget_state.h"
@@ -26,6 +27,8 @@ private slots:
     void time_edit_stores_the_next_dose_data();
     void time_edit_stores_the_next_dose();
     void names_belong_to_the_box_selected_when_editing_ends();
+    void alarms_are_whole_minutes_data();
+    void alarms_are_whole_minutes();
 
 private:
     template<class T = QWidget> T *child(const char *name) { return ::child<T>(w.data(), name); }
@@ -92,7 +95,8 @@ void TestEditor::selection_never_writes_flags_or_names()
     box->setCurrentIndex(0);
     QCOMPARE(name->text(), QStringLiteral("A"));
     QVERIFY(check->isChecked());
-    QVERIFY(qAbs(qint64(u_time[0]) - QDateTime::currentSecsSinceEpoch()) <= 1);
+    const qint64 minute = QDateTime::currentSecsSinceEpoch() / 60 * 60;
+    QVERIFY(u_time[0] == minute || u_time[0] == minute - 60); // the current minute
 
     QCOMPARE(is_used, QVector<unsigned char>({1, 0, 0, 1, 1}));
     QCOMPARE(drug_name, QVector<QString>({"A", "B"}));
@@ -141,7 +145,7 @@ void TestEditor::time_edit_stores_the_next_dose()
     child<QComboBox>("comboBox_2")->setCurrentIndex(1);
     auto *edit = child<QTimeEdit>("timeEdit1");
     edit->setTime(now.addSecs(set).time());
-    QVERIFY(qAbs(qint64(u_time[1]) - (now.toSecsSinceEpoch() + expected)) <= 1);
+    QCOMPARE(u_time[1], unix_seconds(whole_minute(now.addSecs(expected))));
     QCOMPARE(u_time[0], u_time[2]); // no other slot touched
 }
 
@@ -172,6 +176,65 @@ void TestEditor::names_belong_to_the_box_selected_when_editing_ends()
     child<QComboBox>("comboBox_2")->setFocus();
     QCOMPARE(drug_name, QVector<QString>({"", "Ibuprofen"}));
     QCOMPARE(name->text(), QStringLiteral("Ibuprofen"));
+}
+
+enum TimeSource { Typed, NeverSet, StartUp, Device, File };
+
+void TestEditor::alarms_are_whole_minutes_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<quint32>("seconds");
+    QTest::newRow("typed into the editor") << int(Typed) << 0u;
+    QTest::newRow("a slot never set, as shown") << int(NeverSet) << 0u;
+    QTest::newRow("a slot not in the file, at start-up") << int(StartUp) << 0u;
+    QTest::newRow("read from the device: as it is") << int(Device) << 17u;
+    QTest::newRow("from the file: as it is") << int(File) << 17u;
+}
+
+// Slot 1 (box 1, call 2) each time.
+void TestEditor::alarms_are_whole_minutes()
+{
+    QFETCH(int, source);
+    QFETCH(quint32, seconds);
+    const quint32 ahead = quint32(QDateTime::currentSecsSinceEpoch() / 60 * 60 + 7200 + 17);
+    auto *call = child<QComboBox>("comboBox_2");
+    switch (source) {
+    case Typed: {
+        u_time[1] = ahead; // shown with its seconds, as a device may give it
+        call->setCurrentIndex(1);
+        auto *edit = child<QTimeEdit>("timeEdit1");
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Up); // the hour, one up
+        const QTime shown = QDateTime::fromSecsSinceEpoch(ahead + 3600).time();
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(u_time[1]).time(),
+                 QTime(shown.hour(), shown.minute()));
+        break;
+    }
+    case NeverSet:
+        u_time[1] = 0;
+        call->setCurrentIndex(1);
+        break;
+    case StartUp:
+        break;
+    case Device: {
+        connect_fake_device(w.get());
+        fake_hid::script().words = {0, ahead, 0, 0};
+        QCOMPARE(press(w.get(), "Btn_ReadAll").text, QStringLiteral("Данные получены"));
+        QCOMPARE(u_time[1], ahead);
+        break;
+    }
+    case File:
+        w.reset();
+        write_settings(QString("[General]\nNUM_BOX=2\nNUM_BOX_CALL=2\n[times]\ntime2=%1\n")
+                           .arg(ahead)
+                           .toLatin1());
+        w.reset(new Widget);
+        call = child<QComboBox>("comboBox_2");
+        call->setCurrentIndex(1);
+        QCOMPARE(u_time[1], ahead);
+        break;
+    }
+    QCOMPARE(u_time[1] % 60, seconds);
 }
 
 QTEST_MAIN(TestEditor)

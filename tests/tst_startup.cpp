@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,8 +22,9 @@ static void print_box(QMessageBox *box)
     QStringList buttons;
     for (QAbstractButton *b : box->buttons())
         buttons << b->text();
+    // One line per value: a text's own line breaks are sent as \n.
     printf("box.text=%s\nbox.icon=%d\nbox.buttons=%s\nbox.font=%d\n",
-           box->text().toUtf8().constData(), int(box->icon()),
+           box->text().replace('\n', QLatin1String("\\n")).toUtf8().constData(), int(box->icon()),
            buttons.join(',').toUtf8().constData(), box->font().pointSize());
     fflush(stdout);
     BoxAnswerer::click(buttons.value(0))(box);
@@ -72,15 +74,19 @@ private slots:
     void identity_and_exit_code();
     void refused_counts_data();
     void refused_counts();
-    void largest_table_starts();
+    void largest_tables_start_data();
+    void largest_tables_start();
+    void missing_counts_are_named_data();
+    void missing_counts_are_named();
     void broken_settings_are_kept_aside();
 
 private:
     struct Run
     {
         int exit_code;
-        QMap<QString, QString> out;
+        QMap<QString, QString> out; // the last value of each name
         QByteArray settings_after;
+        QStringList box_texts; // every box, in order
     };
     Run run(const QByteArray &settings, const QByteArray *style, QTemporaryDir *in = nullptr);
 };
@@ -95,7 +101,7 @@ TestStartup::Run TestStartup::run(const QByteArray &settings, const QByteArray *
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     };
-    Run result {-1, {}, {}};
+    Run result {-1, {}, {}, {}};
     if (!settings.isNull())
         put("settings.cfg", settings);
     if (style)
@@ -112,6 +118,8 @@ TestStartup::Run TestStartup::run(const QByteArray &settings, const QByteArray *
         const int eq = line.indexOf('=');
         if (eq > 0)
             result.out[QString::fromUtf8(line.left(eq))] = QString::fromUtf8(line.mid(eq + 1));
+        if (line.startsWith("box.text="))
+            result.box_texts << QString::fromUtf8(line.mid(eq + 1));
     }
     QFile f(dir.filePath("settings.cfg"));
     if (f.open(QIODevice::ReadOnly))
@@ -161,6 +169,9 @@ void TestStartup::position_data()
                                             << "30,0";
     QTest::newRow("not a number") << FOUR_BY_THREE + "[view]\nh_offset=abc\nw_offset=12\n"
                                   << "0,12";
+    QTest::newRow("too large for an int, not wrapped round")
+        << FOUR_BY_THREE + "[view]\nh_offset=4294967396\nw_offset=-4294967246\n"
+        << "0,0";
 }
 
 void TestStartup::position()
@@ -194,6 +205,22 @@ void TestStartup::refused_counts_data()
     QTest::newRow("255 slots") << QByteArray("[General]\nNUM_BOX=15\nNUM_BOX_CALL=17\n");
     QTest::newRow("product overflows")
         << QByteArray("[General]\nNUM_BOX=65536\nNUM_BOX_CALL=65536\n");
+    // The toolkit's conversion made these 4 and 0 boxes.
+    QTest::newRow("2^32 + 4 boxes, not wrapped round")
+        << QByteArray("[General]\nNUM_BOX=4294967300\nNUM_BOX_CALL=3\n");
+    QTest::newRow("2^40 boxes, not wrapped round")
+        << QByteArray("[General]\nNUM_BOX=1099511627776\nNUM_BOX_CALL=3\n");
+    QTest::newRow("2^32 + 3 calls")
+        << QByteArray("[General]\nNUM_BOX=2\nNUM_BOX_CALL=4294967299\n");
+    // Each count on its own: this one used to end in std::bad_alloc.
+    QTest::newRow("400000000 boxes without calls")
+        << QByteArray("[General]\nNUM_BOX=400000000\nNUM_BOX_CALL=0\n");
+    QTest::newRow("255 calls in no box") << QByteArray("[General]\nNUM_BOX=0\nNUM_BOX_CALL=255\n");
+    QTest::newRow("letters") << QByteArray("[General]\nNUM_BOX=four\nNUM_BOX_CALL=3\n");
+    QTest::newRow("empty value") << QByteArray("[General]\nNUM_BOX=\nNUM_BOX_CALL=3\n");
+    QTest::newRow("a list") << QByteArray("[General]\nNUM_BOX=2,2\nNUM_BOX_CALL=3\n");
+    QTest::newRow("beyond 64 bits")
+        << QByteArray("[General]\nNUM_BOX=18446744073709551620\nNUM_BOX_CALL=3\n");
 }
 
 void TestStartup::refused_counts()
@@ -205,17 +232,68 @@ void TestStartup::refused_counts()
     QCOMPARE(r.out.value("box.buttons"), QStringLiteral("Ok"));
     QCOMPARE(r.out.value("box.font").toInt(), 18);
     const QString text = r.out.value("box.text");
+    QCOMPARE(r.box_texts.size(), 1);
     for (const char *word : {"settings.cfg", "NUM_BOX", "NUM_BOX_CALL", "254"})
         QVERIFY2(text.contains(QLatin1String(word)), qPrintable(text));
     QVERIFY(!r.out.contains("pos"));
     QCOMPARE(r.settings_after, settings);
 }
 
-void TestStartup::largest_table_starts()
+void TestStartup::largest_tables_start_data()
 {
-    const Run r = run("[General]\nNUM_BOX=2\nNUM_BOX_CALL=127\n", nullptr);
+    QTest::addColumn<QByteArray>("settings");
+    QTest::newRow("254 slots") << QByteArray("[General]\nNUM_BOX=2\nNUM_BOX_CALL=127\n");
+    QTest::newRow("254 boxes without calls")
+        << QByteArray("[General]\nNUM_BOX=254\nNUM_BOX_CALL=0\n");
+    QTest::newRow("1 box of 254 calls") << QByteArray("[General]\nNUM_BOX=1\nNUM_BOX_CALL=254\n");
+}
+
+void TestStartup::largest_tables_start()
+{
+    QFETCH(QByteArray, settings);
+    const Run r = run(settings, nullptr);
     QCOMPARE(r.out.value("visible"), QStringLiteral("1"));
     QCOMPARE(r.exit_code, 0);
+    QCOMPARE(r.box_texts, QStringList());
+}
+
+void TestStartup::missing_counts_are_named_data()
+{
+    QTest::addColumn<QByteArray>("settings"); // null: no file at all
+    QTest::addColumn<bool>("dangling_link"); // settings.cfg points at nothing
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no settings.cfg") << QByteArray() << false << "не найден";
+    QTest::newRow("dangling symlink") << QByteArray() << true << "не найден";
+    QTest::newRow("a file without the keys")
+        << QByteArray("[view]\nh_offset=5\n") << false << "нет ни NUM_BOX, ни NUM_BOX_CALL";
+    QTest::newRow("binary garbage") << QByteArray::fromHex("7f454c46020101000000fffe9c0a01")
+                                    << false << "нет ни NUM_BOX, ни NUM_BOX_CALL";
+    QTest::newRow("NUM_BOX only") << QByteArray("[General]\nNUM_BOX=4\n") << false
+                                  << "нет NUM_BOX_CALL";
+    QTest::newRow("NUM_BOX_CALL only")
+        << QByteArray("[General]\nNUM_BOX_CALL=3\n") << false << "нет NUM_BOX.";
+}
+
+// The window still opens, as it always did, but only after a box that says
+// where settings.cfg was looked for and which keys it needs.
+void TestStartup::missing_counts_are_named()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, dangling_link);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    if (dangling_link)
+        QVERIFY(QFile::link(dir.filePath("gone.cfg"), dir.filePath("settings.cfg")));
+    const Run r = run(settings, nullptr, &dir);
+    QCOMPARE(r.exit_code, 0);
+    QCOMPARE(r.out.value("visible"), QStringLiteral("1"));
+    const QString text = r.box_texts.filter("NUM_BOX_CALL").value(0);
+    QVERIFY2(text.contains(QDir::toNativeSeparators(dir.path()) + "\\n"),
+             qPrintable(r.box_texts.join(" | ")));
+    QVERIFY2(text.contains(says), qPrintable(text));
+    for (const char *word : {"settings.cfg", "NUM_BOX (", "NUM_BOX_CALL ("})
+        QVERIFY2(text.contains(QLatin1String(word)), qPrintable(text));
+    QCOMPARE(r.out.value("box.icon").toInt(), int(QMessageBox::Warning));
 }
 
 void TestStartup::broken_settings_are_kept_aside()

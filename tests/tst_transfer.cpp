@@ -25,6 +25,8 @@ private slots:
     void write_fails_unless_every_request_went_through_data();
     void write_fails_unless_every_request_went_through();
     void read_brings_words_back();
+    void zero_word_switches_off_and_keeps_the_time_data();
+    void zero_word_switches_off_and_keeps_the_time();
     void failed_read_changes_nothing();
     void other_report_lengths_are_refused_data();
     void other_report_lengths_are_refused();
@@ -145,12 +147,13 @@ void TestTransfer::write_fails_unless_every_request_went_through()
 void TestTransfer::read_brings_words_back()
 {
     const quint32 clock = u_time[4];
+    const quint32 kept = u_time[2];
     fake_hid::script().words = {4000000000u, 0xffffffffu, 0u, 0x80000000u};
     DebugLines debug;
     const SeenBox box = press("Btn_ReadAll");
     QCOMPARE(box.text, QStringLiteral("Данные получены"));
     QCOMPARE(box.icon, QMessageBox::Information);
-    QCOMPARE(u_time, QVector<unsigned int>({4000000000u, 0xffffffffu, 0u, 0x80000000u, clock}));
+    QCOMPARE(u_time, QVector<unsigned int>({4000000000u, 0xffffffffu, kept, 0x80000000u, clock}));
     QCOMPARE(debug.lines, QStringList({"-294967296", "-1", "0", "-2147483648"}));
     QCOMPARE(fake_hid::reports().size(), size_t(4));
     for (const fake_hid::Report &r : fake_hid::reports()) {
@@ -158,6 +161,49 @@ void TestTransfer::read_brings_words_back()
         QCOMPARE(r.bytes.size(), size_t(5));
     }
     QCOMPARE(is_used, QVector<unsigned char>({1, 1, 0, 1, 1}));
+}
+
+void TestTransfer::zero_word_switches_off_and_keeps_the_time_data()
+{
+    QTest::addColumn<int>("slot"); // slot 0 is the one shown
+    QTest::addColumn<qint64>("time"); // from now; 0 stays 0, above 2000000000 absolute
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<quint32>("word");
+    QTest::addColumn<qint64>("time_after"); // the same way
+    QTest::addColumn<bool>("enabled_after");
+    QTest::newRow("0: an alarm ahead keeps its time, switched off")
+        << 1 << qint64(3600) << true << 0u << qint64(3600) << false;
+    QTest::newRow("0: a passed time is kept as it was")
+        << 1 << qint64(-3600) << true << 0u << qint64(-3600) << false;
+    QTest::newRow("0: a slot never set stays 0")
+        << 1 << qint64(0) << false << 0u << qint64(0) << false;
+    QTest::newRow("0: the shown slot keeps what it shows")
+        << 0 << qint64(7200) << true << 0u << qint64(7200) << false;
+    QTest::newRow("a word: its time, switched on")
+        << 1 << qint64(3600) << false << 4000000000u << qint64(4000000000) << true;
+    QTest::newRow("a word for a slot switched on")
+        << 1 << qint64(3600) << true << 4000000001u << qint64(4000000001) << true;
+}
+
+void TestTransfer::zero_word_switches_off_and_keeps_the_time()
+{
+    QFETCH(int, slot);
+    QFETCH(qint64, time);
+    QFETCH(bool, enabled);
+    QFETCH(quint32, word);
+    QFETCH(qint64, time_after);
+    QFETCH(bool, enabled_after);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    auto at = [now](qint64 offset) {
+        return offset == 0 ? 0u : offset > 2000000000 ? quint32(offset) : quint32(now + offset);
+    };
+    u_time[slot] = at(time);
+    is_used[slot] = enabled;
+    fake_hid::script().words = {0, 0, 0, 0};
+    fake_hid::script().words[slot] = word;
+    QCOMPARE(press("Btn_ReadAll").text, QStringLiteral("Данные получены"));
+    QCOMPARE(u_time[slot], at(time_after));
+    QCOMPARE(bool(is_used[slot]), enabled_after);
 }
 
 void TestTransfer::failed_read_changes_nothing()

@@ -14,9 +14,10 @@ RUN_PACKAGES="cmake make g++ qtbase5-dev qtbase5-dev-tools
 GUEST_PACKAGES="qemu-system-x86 linux-image-amd64 busybox-static cpio xz-utils zstd
     fonts-dejavu-core fontconfig-config"
 # Sanitizer and fuzzer runtimes, the Windows cross-build, the benchmarks'
-# valgrind, and what the Debian package check runs.
+# valgrind, what the Debian package check runs, and the time zones that the
+# daylight-saving tests name.
 TEST_ONLY_PACKAGES="clang libclang-rt-14-dev mingw-w64 valgrind
-    dpkg-dev desktop-file-utils file"
+    dpkg-dev desktop-file-utils file tzdata"
 
 purpose=${1:-}
 case $purpose in

@@ -70,6 +70,7 @@ private slots:
     void connect_finds_the_device_among_others();
     void save_all_delivers_the_schedule();
     void read_all_brings_the_words_back();
+    void a_blank_device_keeps_the_times();
     void a_failing_request_fails_the_command_data();
     void a_failing_request_fails_the_command();
     void a_match_that_cannot_open_is_skipped();
@@ -144,9 +145,25 @@ void TestGuestWindow::read_all_brings_the_words_back()
     VirtualDevice device("device", {"--get-words", "4000000000,0,0xffffffff,123"});
     QCOMPARE(press("ConnectButton").text, QStringLiteral("Устройство подключено"));
     const quint32 clock = u_time[4];
+    const quint32 kept = u_time[1];
     QCOMPARE(press("Btn_ReadAll").text, QStringLiteral("Данные получены"));
-    QCOMPARE(u_time, QVector<unsigned int>({4000000000u, 0u, 0xffffffffu, 123u, clock}));
+    QCOMPARE(u_time, QVector<unsigned int>({4000000000u, kept, 0xffffffffu, 123u, clock}));
     QCOMPARE(is_used, QVector<unsigned char>({1, 0, 1, 1, 1}));
+}
+
+// A new or reset device answers 0 for every slot: each is switched off
+// and keeps the time it had.
+void TestGuestWindow::a_blank_device_keeps_the_times()
+{
+    VirtualDevice device("device", {"--get-words", "0,0,0,0"});
+    QCOMPARE(press("ConnectButton").text, QStringLiteral("Устройство подключено"));
+    const quint32 clock = u_time[4];
+    u_time = {4000000000u, 4000000060u, 4000000120u, 4000000180u, clock};
+    is_used = {1, 1, 0, 1, 1};
+    QCOMPARE(press("Btn_ReadAll").text, QStringLiteral("Данные получены"));
+    QCOMPARE(u_time,
+             QVector<unsigned int>({4000000000u, 4000000060u, 4000000120u, 4000000180u, clock}));
+    QCOMPARE(is_used, QVector<unsigned char>({0, 0, 0, 0, 1}));
 }
 
 void TestGuestWindow::a_failing_request_fails_the_command_data()
