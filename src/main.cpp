@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "command_line.h"
 #include "global_vars.h"
 #include "widget.h"
 
@@ -26,6 +27,9 @@ static void use_narrow_font(QApplication &a)
 
 int qMain(int argc, char **argv)
 {
+    const int status = run_command_line(argc, argv, *conf);
+    if (status != START_WINDOW)
+        return status;
     QApplication a(argc, argv);
     use_narrow_font(a);
 

@@ -4,6 +4,7 @@
 #include "alarm_time.h"
 #include "global_vars.h"
 #include "message_box.h"
+#include "schedule_window.h"
 #include "widget_state.h"
 
 #include <QDebug>
@@ -17,6 +18,7 @@ int datasize = 0;
 QVector<QString> drug_name;
 QVector<unsigned int> u_time;
 QVector<unsigned char> is_used;
+QVector<unsigned char> time_set;
 int NUM_BOX = 0;
 int NUM_BOX_CALL = 0;
 int NUM_CALLS = 0;
@@ -93,6 +95,7 @@ Widget::Widget(QWidget *parent)
     drug_name.fill(QString(), NUM_BOX);
     u_time.fill(0, NUM_CALLS + 1);
     is_used.fill(0, NUM_CALLS + 1);
+    time_set.fill(0, NUM_CALLS);
     u_time[NUM_CALLS] = unix_seconds(QDateTime::currentDateTime());
     is_used[NUM_CALLS] = 1;
 
@@ -108,6 +111,7 @@ Widget::Widget(QWidget *parent)
     set_editor_time(QDateTime::currentDateTime());
 
     load_schedule();
+    add_schedule_commands(this);
 }
 
 Widget::~Widget()
@@ -130,6 +134,7 @@ void Widget::load_schedule()
         if (!ok)
             continue;
         stored[i] = true;
+        time_set[i] = 1;
         u_time[i] = time;
         is_used[i] = conf->value(key("used/use", i), QVariant()).toInt() == 1 ? 1 : 0;
     }
@@ -166,7 +171,7 @@ void Widget::conf_set_val()
 void Widget::prep_gui()
 {
     for (int i = 0; i < NUM_CALLS; ++i)
-        is_used[i] = u_time[i] == 0 ? 0 : 1;
+        time_set[i] = is_used[i] = u_time[i] == 0 ? 0 : 1;
     if (select_slot()) {
         ui->checkBox1->setChecked(is_used[idx] != 0);
         show_slot_time();

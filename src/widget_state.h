@@ -26,6 +26,10 @@ extern int datasize;
 extern QVector<QString> drug_name;
 extern QVector<unsigned int> u_time;
 extern QVector<unsigned char> is_used;
+// Per slot: 1 once the slot has a time of its own (stored in settings.cfg,
+// read from the device, or set by the user), 0 while it only holds the
+// time the window filled in.
+extern QVector<unsigned char> time_set;
 extern int NUM_BOX;
 extern int NUM_BOX_CALL;
 extern int NUM_CALLS;

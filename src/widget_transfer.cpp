@@ -1,30 +1,10 @@
 #include "widget.h"
 
 #include "alarm_time.h"
+#include "device_words.h"
 #include "widget_state.h"
 
-#include <QDebug>
-
 #include <algorithm>
-
-// Report ID 0, then the word, least significant byte first.
-constexpr int WORD_BYTES = 4;
-constexpr int REPORT_BYTES = WORD_BYTES + 1;
-
-static void pack(quint32 word, unsigned char *report)
-{
-    report[0] = 0;
-    for (int b = 0; b < WORD_BYTES; ++b)
-        report[1 + b] = (word >> (8 * b)) & 0xff;
-}
-
-static quint32 unpack(const unsigned char *report)
-{
-    quint32 word = 0;
-    for (int b = 0; b < WORD_BYTES; ++b)
-        word |= quint32(report[1 + b]) << (8 * b);
-    return word;
-}
 
 // Every slot word, then the clock. Every request is made even after a
 // failure, so that the device's count of words stays in step; the write
@@ -41,7 +21,7 @@ int Widget::data_transfer()
         times[i] = not_before(times[i], times[NUM_CALLS]);
         pdata = flags[i] ? times[i] : 0;
         unsigned char report[REPORT_BYTES];
-        pack(pdata, report);
+        pack_word(pdata, report);
         if (!hid::set_feature(DevHandle, report, REPORT_BYTES))
             result = 0;
     }
@@ -53,16 +33,8 @@ int Widget::data_read()
 {
     if (datasize != WORD_BYTES || NUM_CALLS == 0)
         return 0;
-    QVector<unsigned int> words(NUM_CALLS);
-    int result = 1;
-    for (int i = 0; i < NUM_CALLS; ++i) {
-        unsigned char report[REPORT_BYTES] = {};
-        if (!hid::get_feature(DevHandle, report, REPORT_BYTES))
-            result = 0;
-        pdata = unpack(report);
-        qDebug("%d", int(pdata));
-        words[i] = pdata;
-    }
+    QVector<unsigned int> words;
+    const int result = read_words(DevHandle, NUM_CALLS, words);
     if (result)
         std::copy(words.cbegin(), words.cend(), u_time.begin());
     return result;
