@@ -189,7 +189,7 @@ QStringList schedule_differences(const Schedule &s, const QVector<quint32> &word
             continue;
         // Same time of day on another day: the dates tell them apart.
         const bool dated = window && device && time_text(window) == time_text(device);
-        out << QStringLiteral("Ячейка %1, сигнал %2: в окне %3, в устройстве %4.")
+        out << QStringLiteral("Ячейка %1, сигнал %2: в окне %3, в устройстве %4")
                    .arg(i / s.calls + 1)
                    .arg(i % s.calls + 1)
                    .arg(word_text(window, dated), word_text(device, dated));

@@ -97,6 +97,9 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
         connect(main->findChild<QComboBox *>(name), qOverload<int>(&QComboBox::currentIndexChanged),
                 this, changed);
     connect(main->findChild<QTimeEdit *>("timeEdit1"), &QTimeEdit::timeChanged, this, changed);
+    // The flag is stored on clicked(), which comes after toggled(); a read
+    // from the device ticks the box without a click.
+    connect(main->findChild<QCheckBox *>("checkBox1"), &QCheckBox::clicked, this, changed);
     connect(main->findChild<QCheckBox *>("checkBox1"), &QCheckBox::toggled, this, changed);
     connect(main->findChild<QLineEdit *>("lineEdit1"), &QLineEdit::textChanged, this, changed);
     for (const char *name : {"ConnectButton", "Btn_ReadAll", "SaveButton", "Btn_CLR"})
