@@ -13,14 +13,16 @@ constexpr int PRINT_POINTS = 14;
 // that size, so the table turns to a row per slot.
 constexpr int WIDE_CALLS = 4;
 
-static QString cell(const Schedule &s, int slot)
+// `separator` between the time and the switch: a line break where the
+// columns are narrow.
+static QString cell(const Schedule &s, int slot, const QString &separator)
 {
     const QString time = slot_time_text(s, slot).toHtmlEscaped();
     // Struck through and spelled out: a switched-off alarm must not read
     // as one that rings, in black and white too.
     if (!s.on[slot])
-        return QStringLiteral("<s>%1</s><br>выкл.").arg(time);
-    return QStringLiteral("<b>%1</b><br>вкл.").arg(time);
+        return QStringLiteral("<s>%1</s>%2выкл.").arg(time, separator);
+    return QStringLiteral("<b>%1</b>%2вкл.").arg(time, separator);
 }
 
 static QString name_cell(const Schedule &s, int box)
@@ -34,12 +36,14 @@ static QString wide_table(const Schedule &s)
     for (int c = 0; c < s.calls; ++c)
         html += QStringLiteral("<th>Сигнал %1</th>").arg(c + 1);
     html += QStringLiteral("</tr>");
+    const QString separator = s.calls > 2 ? QStringLiteral("<br>") : QStringLiteral(" ");
     for (int b = 0; b < s.boxes; ++b) {
         html += QStringLiteral("<tr><td align=center>%1</td><td>%2</td>")
                     .arg(b + 1)
                     .arg(name_cell(s, b));
         for (int c = 0; c < s.calls; ++c)
-            html += QStringLiteral("<td align=center>%1</td>").arg(cell(s, s.slot(b, c)));
+            html
+                += QStringLiteral("<td align=center>%1</td>").arg(cell(s, s.slot(b, c), separator));
         html += QStringLiteral("</tr>");
     }
     return html;
@@ -56,8 +60,7 @@ static QString long_table(const Schedule &s)
                         .arg(b + 1)
                         .arg(name_cell(s, b))
                         .arg(c + 1)
-                        .arg(cell(s, s.slot(b, c))
-                                 .replace(QStringLiteral("<br>"), QStringLiteral(" ")));
+                        .arg(cell(s, s.slot(b, c), QStringLiteral(" ")));
         }
     }
     return html;
@@ -66,7 +69,7 @@ static QString long_table(const Schedule &s)
 QString schedule_html(const Schedule &s, const QDate &today)
 {
     QString html
-        = QStringLiteral("<h1 style=\"font-size:20pt\">Расписание приёма лекарств, %1</h1>")
+        = QStringLiteral("<p style=\"font-size:18pt\"><b>Расписание приёма лекарств, %1</b></p>")
               .arg(today.toString(QStringLiteral("dd.MM.yyyy")));
     const QStringList warnings = schedule_warnings(s);
     if (!warnings.isEmpty()) {
@@ -75,7 +78,7 @@ QString schedule_html(const Schedule &s, const QDate &today)
             html += QStringLiteral("<li>%1</li>").arg(w.toHtmlEscaped());
         html += QStringLiteral("</ul>");
     }
-    html += QStringLiteral("<table border=1 cellspacing=0 cellpadding=6 width=\"100%\">");
+    html += QStringLiteral("<table border=1 cellspacing=0 cellpadding=3 width=\"100%\">");
     html += s.calls <= WIDE_CALLS ? wide_table(s) : long_table(s);
     html += QStringLiteral("</table>");
     return html;
