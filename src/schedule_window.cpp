@@ -55,9 +55,6 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
 {
     setObjectName(QStringLiteral("ScheduleWindow"));
     setWindowTitle(QStringLiteral("Расписание — Vellomin"));
-    QFont font = this->font();
-    font.setPointSize(16);
-    setFont(font);
 
     warnings->setObjectName(QStringLiteral("warnings"));
     warnings->setWordWrap(true);
@@ -81,6 +78,12 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
     layout->addWidget(warnings);
     layout->addWidget(table, 1);
     layout->addLayout(buttons);
+    // Set on each widget: a style sheet on the application or on the
+    // widget stops a window's font from reaching its children.
+    QFont font = main->font();
+    font.setPointSize(16);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->setFont(font);
 
     // Double-click, and Enter on the current cell, both activate it.
     connect(table, &QTableWidget::activated, this, &ScheduleWindow::go_to);
@@ -162,18 +165,22 @@ void ScheduleWindow::refresh()
     }
     table->resizeColumnsToContents();
     table->resizeRowsToContents();
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 void ScheduleWindow::fit_to_table()
 {
     int width = table->frameWidth() * 2 + table->verticalScrollBar()->sizeHint().width();
+    // The name column stretches, so ask what each column needs.
+    const QAbstractItemView *view = table;
     for (int c = 0; c < table->columnCount(); ++c)
-        width += table->columnWidth(c);
+        width += qMax(view->sizeHintForColumn(c), table->horizontalHeader()->sectionSizeHint(c));
     int height = table->frameWidth() * 2 + table->horizontalHeader()->height();
     for (int r = 0; r < table->rowCount(); ++r)
         height += table->rowHeight(r);
-    const QSize extra = sizeHint() - table->sizeHint();
-    QSize wanted(width + extra.width(), height + extra.height());
+    const QMargins margins = layout()->contentsMargins();
+    QSize wanted(qMax(width + margins.left() + margins.right(), minimumSizeHint().width()),
+                 height + sizeHint().height() - table->sizeHint().height());
     if (const QScreen *screen = main->screen())
         wanted = wanted.boundedTo(screen->availableSize() * 9 / 10);
     resize(wanted.expandedTo(QSize(400, 200)));
@@ -204,8 +211,11 @@ void ScheduleWindow::go_to(const QModelIndex &index)
 void show_schedule_window(QWidget *main_window)
 {
     auto *window = main_window->findChild<ScheduleWindow *>();
-    if (!window)
+    if (!window) {
         window = new ScheduleWindow(main_window);
+        // Below the main window, so that both stay in view.
+        window->move(main_window->frameGeometry().bottomLeft() + QPoint(0, 8));
+    }
     window->refresh();
     window->show();
     window->raise();
