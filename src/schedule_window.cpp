@@ -91,10 +91,11 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
     connect(verify, &QPushButton::clicked, this, &verify_device);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
-    // The main window's handlers are its only connections, made by name
-    // when its form was set up, so each of these signals reaches them
-    // first: the overview then reads the state they have just left. Every
-    // change of the schedule starts from one of these widgets.
+    // Every change of the schedule starts from one of these widgets, so
+    // listening to them here needs nothing of the main window: no signal of
+    // its own and no line in its handlers. Its handlers were connected by
+    // name when its form was set up, before these, so each signal reaches
+    // them first and the overview reads the state they have just left.
     auto changed = [this] { refresh(); };
     for (const char *name : {"comboBox", "comboBox_2"})
         connect(main->findChild<QComboBox *>(name), qOverload<int>(&QComboBox::currentIndexChanged),
