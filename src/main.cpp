@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "command_line.h"
 #include "global_vars.h"
 #include "message_box.h"
 #include "settings_number.h"
@@ -40,6 +41,9 @@ static int window_offset(const QString &key)
 
 int qMain(int argc, char **argv)
 {
+    const int status = run_command_line(argc, argv, *conf);
+    if (status != START_WINDOW)
+        return status;
     QApplication a(argc, argv);
     use_narrow_font(a);
 

@@ -4,6 +4,7 @@
 #include "alarm_time.h"
 #include "global_vars.h"
 #include "message_box.h"
+#include "schedule_window.h"
 #include "settings_counts.h"
 #include "settings_number.h"
 #include "widget_state.h"
@@ -21,6 +22,7 @@ QVector<QString> drug_name;
 QVector<unsigned int> u_time;
 QVector<unsigned char> is_used;
 QVector<unsigned int> read_words;
+QVector<unsigned char> time_set;
 int NUM_BOX = 0;
 int NUM_BOX_CALL = 0;
 int NUM_CALLS = 0;
@@ -47,6 +49,7 @@ Widget::Widget(QWidget *parent)
     drug_name.fill(QString(), NUM_BOX);
     u_time.fill(0, NUM_CALLS + 1);
     is_used.fill(0, NUM_CALLS + 1);
+    time_set.fill(0, NUM_CALLS);
     u_time[NUM_CALLS] = unix_seconds(QDateTime::currentDateTime());
     is_used[NUM_CALLS] = 1;
 
@@ -64,6 +67,7 @@ Widget::Widget(QWidget *parent)
     set_editor_time(start);
 
     load_schedule();
+    add_schedule_commands(this);
 }
 
 Widget::~Widget()
@@ -86,6 +90,7 @@ void Widget::load_schedule()
         if (!stored_number(*conf, key("times/time", i), 0, latest, time))
             continue;
         stored[i] = true;
+        time_set[i] = 1;
         u_time[i] = quint32(time);
         stored_number(*conf, key("used/use", i), 0, 1, flag);
         is_used[i] = uchar(flag);
@@ -126,8 +131,10 @@ void Widget::prep_gui()
 {
     for (int i = 0; i < NUM_CALLS; ++i) {
         is_used[i] = read_words[i] == 0 ? 0 : 1;
-        if (read_words[i] != 0)
+        if (read_words[i] != 0) {
             u_time[i] = read_words[i];
+            time_set[i] = 1;
+        }
     }
     if (select_slot()) {
         ui->checkBox1->setChecked(is_used[idx] != 0);

@@ -2,6 +2,7 @@
 #include "widget.h"
 
 #include "alarm_time.h"
+#include "device_words.h"
 #include "global_vars.h"
 #include "message_box.h"
 #include "widget_state.h"
@@ -55,25 +56,6 @@ bool Widget::connect_device()
     return found;
 }
 
-// Report ID 0, then the word, least significant byte first.
-constexpr int WORD_BYTES = 4;
-constexpr int REPORT_BYTES = WORD_BYTES + 1;
-
-static void pack(quint32 word, unsigned char *report)
-{
-    report[0] = 0;
-    for (int b = 0; b < WORD_BYTES; ++b)
-        report[1 + b] = (word >> (8 * b)) & 0xff;
-}
-
-static quint32 unpack(const unsigned char *report)
-{
-    quint32 word = 0;
-    for (int b = 0; b < WORD_BYTES; ++b)
-        word |= quint32(report[1 + b]) << (8 * b);
-    return word;
-}
-
 // Every slot word, then the clock. Every request is made even after a
 // failure, so that the device's count of words stays in step; the write
 // succeeds only if all of them went through.
@@ -89,7 +71,7 @@ int Widget::data_transfer()
         times[i] = first_at_or_after(times[i], times[NUM_CALLS]);
         pdata = flags[i] ? times[i] : 0;
         unsigned char report[REPORT_BYTES];
-        pack(pdata, report);
+        pack_word(pdata, report);
         if (!hid::set_feature(DevHandle, report, REPORT_BYTES))
             result = 0;
     }
@@ -101,16 +83,8 @@ int Widget::data_read()
 {
     if (datasize != WORD_BYTES || NUM_CALLS == 0)
         return 0;
-    QVector<unsigned int> words(NUM_CALLS);
-    int result = 1;
-    for (int i = 0; i < NUM_CALLS; ++i) {
-        unsigned char report[REPORT_BYTES] = {};
-        if (!hid::get_feature(DevHandle, report, REPORT_BYTES))
-            result = 0;
-        pdata = unpack(report);
-        qDebug("%d", int(pdata));
-        words[i] = pdata;
-    }
+    QVector<unsigned int> words;
+    const int result = read_slot_words(DevHandle, NUM_CALLS, words);
     if (result)
         read_words = words;
     return result;

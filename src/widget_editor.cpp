@@ -65,6 +65,8 @@ void Widget::on_timeEdit1_timeChanged(const QTime &)
 {
     if (!select_slot())
         return;
+    if (!program_sets_time)
+        time_set[idx] = 1;
     const QDateTime edited = ui->timeEdit1->dateTime();
     // A time the user sets is the next dose at that time of day, today if
     // it is still ahead, whatever date the editor was showing, and to the

@@ -29,6 +29,10 @@ extern QVector<unsigned char> is_used;
 // The slot words of the last complete read from the device: 0 is a slot
 // switched off, whatever time it had.
 extern QVector<unsigned int> read_words;
+// Per slot: 1 once the slot has a time of its own (stored in settings.cfg,
+// read from the device, or set by the user), 0 while it only holds the
+// time the window filled in.
+extern QVector<unsigned char> time_set;
 extern int NUM_BOX;
 extern int NUM_BOX_CALL;
 extern int NUM_CALLS;

@@ -15,9 +15,9 @@ GUEST_PACKAGES="qemu-system-x86 linux-image-amd64 busybox-static cpio xz-utils z
     fonts-dejavu-core fontconfig-config"
 # Sanitizer and fuzzer runtimes, the Windows cross-build, the benchmarks'
 # valgrind, what the Debian package check runs, and the time zones that the
-# daylight-saving tests name.
+# daylight-saving tests name, and pdftotext for the printed schedule.
 TEST_ONLY_PACKAGES="clang libclang-rt-14-dev mingw-w64 valgrind
-    dpkg-dev desktop-file-utils file tzdata"
+    dpkg-dev desktop-file-utils file tzdata poppler-utils"
 
 purpose=${1:-}
 case $purpose in

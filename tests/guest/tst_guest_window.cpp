@@ -2,6 +2,7 @@
 // and the kernel's HID stack, against virtual devices made through uhid.
 // Runs inside the test guest; anywhere else it skips.
 
+#include "schedule_window.h"
 #include "support.h"
 #include "widget.h"
 #include "widget_state.h"
@@ -75,6 +76,7 @@ private slots:
     void a_failing_request_fails_the_command();
     void a_match_that_cannot_open_is_skipped();
     void another_feature_length_is_refused();
+    void verify_reads_back_and_sends_nothing();
 
 private:
     SeenBox press(const char *button) { return ::press(w.get(), button); }
@@ -216,6 +218,31 @@ void TestGuestWindow::another_feature_length_is_refused()
     QCOMPARE(press("SaveButton").text, QStringLiteral("Ошибка передачи данных"));
     QVERIFY(device.set_words().isEmpty());
     QCOMPARE(u_time, times);
+}
+
+void TestGuestWindow::verify_reads_back_and_sends_nothing()
+{
+    // The same words, then the same but for box 2, call 1.
+    VirtualDevice device("device",
+                         {"--get-words", "4000000000,0,4000000600,0,4000000000,0,4000003600,0"});
+    QCOMPARE(press("ConnectButton").text, QStringLiteral("Устройство подключено"));
+    u_time = {4000000000u, 4000000300u, 4000000600u, 0u, u_time[4]};
+    is_used = {1, 0, 1, 0, 1};
+    const QVector<unsigned int> times = u_time;
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok")).then(BoxAnswerer::click("Ok"));
+    verify_device();
+    verify_device();
+    QCOMPARE(answerer.boxes.size(), 2);
+    QCOMPARE(answerer.boxes[0].text,
+             QStringLiteral("Устройство хранит в точности расписание окна."));
+    auto hhmm = [](quint32 t) { return QDateTime::fromSecsSinceEpoch(t).toString("HH:mm"); };
+    QCOMPARE(answerer.boxes[1].text,
+             QStringLiteral("Расписание в устройстве отличается от окна:\n"
+                            "Ячейка 2, сигнал 1: в окне %1, в устройстве %2")
+                 .arg(hhmm(4000000600u), hhmm(4000003600u)));
+    QCOMPARE(u_time, times);
+    QVERIFY(device.set_words().isEmpty()); // nothing went to the device
 }
 
 QTEST_MAIN(TestGuestWindow)

@@ -1,0 +1,35 @@
+#include "device_words.h"
+
+#include "widget_state.h"
+
+#include <QDebug>
+
+void pack_word(quint32 word, unsigned char *report)
+{
+    report[0] = 0;
+    for (int b = 0; b < WORD_BYTES; ++b)
+        report[1 + b] = (word >> (8 * b)) & 0xff;
+}
+
+static quint32 unpack_word(const unsigned char *report)
+{
+    quint32 word = 0;
+    for (int b = 0; b < WORD_BYTES; ++b)
+        word |= quint32(report[1 + b]) << (8 * b);
+    return word;
+}
+
+bool read_slot_words(hid::Device *device, int count, QVector<unsigned int> &words)
+{
+    words.resize(count);
+    bool result = true;
+    for (int i = 0; i < count; ++i) {
+        unsigned char report[REPORT_BYTES] = {};
+        if (!hid::get_feature(device, report, REPORT_BYTES))
+            result = false;
+        pdata = unpack_word(report);
+        qDebug("%d", int(pdata));
+        words[i] = pdata;
+    }
+    return result;
+}

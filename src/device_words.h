@@ -1,0 +1,20 @@
+#pragma once
+
+// The feature report that carries one word, and the run of Get Feature
+// requests that reads the slot words back. Read all and the check of the
+// device share it, so that both ask the device the same way.
+
+#include "device/hid_device.h"
+
+#include <QVector>
+#include <QtGlobal>
+
+// Report ID 0, then the word, least significant byte first.
+constexpr int WORD_BYTES = 4;
+constexpr int REPORT_BYTES = WORD_BYTES + 1;
+
+void pack_word(quint32 word, unsigned char *report);
+
+// `count` requests in a row, each word also written as a debug line; every
+// request is made even after a failure. False when any of them failed.
+bool read_slot_words(hid::Device *device, int count, QVector<unsigned int> &words);

@@ -1,0 +1,198 @@
+#include "schedule.h"
+
+#include "alarm_time.h"
+#include "widget_state.h"
+
+#include <QDateTime>
+#include <QMap>
+
+Schedule current_schedule()
+{
+    Schedule s;
+    s.boxes = NUM_BOX;
+    s.calls = NUM_BOX_CALL;
+    s.names = drug_name;
+    for (int i = 0; i < NUM_CALLS; ++i) {
+        s.times << u_time[i];
+        s.on << (is_used[i] != 0);
+        s.set << (time_set.value(i) != 0);
+    }
+    return s;
+}
+
+static QString key(const char *prefix, int index)
+{
+    return QLatin1String(prefix) + QString::number(index + 1);
+}
+
+static bool read_count(QSettings &settings, const char *name, int &count, QString &error)
+{
+    bool ok = false;
+    count = settings.value(QLatin1String(name), QVariant()).toInt(&ok);
+    if (!ok)
+        error = QStringLiteral("нет числа %1").arg(QLatin1String(name));
+    else if (count < 0)
+        error = QStringLiteral("%1 не может быть отрицательным").arg(QLatin1String(name));
+    return ok && count >= 0;
+}
+
+bool schedule_from_settings(QSettings &settings, Schedule &s, QString &error)
+{
+    const QSettings::Status read_status = settings.status();
+    if (read_status == QSettings::AccessError) {
+        error = QStringLiteral("файл не удаётся прочитать");
+        return false;
+    }
+    if (read_status == QSettings::FormatError) {
+        error = QStringLiteral("часть файла не удаётся прочитать");
+        return false;
+    }
+    if (!read_count(settings, "NUM_BOX", s.boxes, error)
+        || !read_count(settings, "NUM_BOX_CALL", s.calls, error))
+        return false;
+    if (qint64(s.boxes) * s.calls > MAX_SLOTS) {
+        error = QStringLiteral("NUM_BOX × NUM_BOX_CALL больше %1").arg(MAX_SLOTS);
+        return false;
+    }
+    s.names.clear();
+    for (int b = 0; b < s.boxes; ++b)
+        s.names << settings.value(key("names/name", b), QVariant()).toString();
+    s.times.clear();
+    s.on.clear();
+    s.set.clear();
+    for (int i = 0; i < s.boxes * s.calls; ++i) {
+        bool stored = false;
+        s.times << settings.value(key("times/time", i), QVariant()).toUInt(&stored);
+        s.set << stored;
+        s.on << (stored && settings.value(key("used/use", i), QVariant()).toInt() == 1);
+    }
+    return true;
+}
+
+QString time_text(quint32 time)
+{
+    return QDateTime::fromSecsSinceEpoch(time, Qt::LocalTime).toString(QStringLiteral("HH:mm"));
+}
+
+QString slot_time_text(const Schedule &s, int slot)
+{
+    return s.has_time(slot) ? time_text(s.times[slot]) : QStringLiteral("не задано");
+}
+
+QString slot_switch_text(const Schedule &s, int slot)
+{
+    return s.on[slot] ? QStringLiteral("вкл.") : QStringLiteral("выкл.");
+}
+
+// "1", "1 и 3", "1, 2 и 3", counted from 1.
+static QString number_list(const QVector<int> &numbers)
+{
+    QStringList parts;
+    for (int n : numbers)
+        parts << QString::number(n + 1);
+    const QString last = parts.takeLast();
+    return parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" и ") + last;
+}
+
+static void box_warnings(const Schedule &s, int box, QStringList &out)
+{
+    const QString b = QString::number(box + 1);
+    QVector<int> enabled;
+    // Calls of this box that ring at one time of day, in call order.
+    QMap<QString, QVector<int>> at_time;
+    for (int c = 0; c < s.calls; ++c) {
+        const int i = s.slot(box, c);
+        if (!s.on[i])
+            continue;
+        enabled << c;
+        if (!s.has_time(i))
+            out << QStringLiteral("Ячейка %1, сигнал %2: сигнал включён, но время не задано.")
+                       .arg(b)
+                       .arg(c + 1);
+        else
+            at_time[time_text(s.times[i])] << c;
+    }
+    for (auto it = at_time.cbegin(); it != at_time.cend(); ++it) {
+        if (it.value().size() > 1)
+            out << QStringLiteral("Ячейка %1, сигналы %2: включены на одно и то же время %3.")
+                       .arg(b, number_list(it.value()), it.key());
+    }
+    const QString name = s.names.value(box).trimmed();
+    if (!enabled.isEmpty() && name.isEmpty())
+        out << QStringLiteral("Ячейка %1: %2 %3, но название лекарства не указано.")
+                   .arg(b,
+                        enabled.size() > 1 ? QStringLiteral("включены сигналы")
+                                           : QStringLiteral("включён сигнал"),
+                        number_list(enabled));
+    if (enabled.isEmpty() && !name.isEmpty())
+        out << QStringLiteral("Ячейка %1 («%2»): ни один сигнал не включён.").arg(b, name);
+}
+
+QStringList schedule_warnings(const Schedule &s)
+{
+    QStringList out;
+    for (int b = 0; b < s.boxes; ++b)
+        box_warnings(s, b, out);
+    return out;
+}
+
+static QString csv_field(const QString &text)
+{
+    static const QString special = QStringLiteral(",\"\r\n");
+    bool quote = text != text.trimmed();
+    for (const QChar c : text)
+        quote = quote || special.contains(c);
+    if (!quote)
+        return text;
+    QString doubled = text;
+    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+QByteArray schedule_csv(const Schedule &s)
+{
+    QString out = QStringLiteral("\uFEFFЯчейка,Название лекарства,Сигнал,Время,Состояние\r\n");
+    for (int b = 0; b < s.boxes; ++b) {
+        for (int c = 0; c < s.calls; ++c) {
+            const int i = s.slot(b, c);
+            const QStringList row
+                = {QString::number(b + 1), csv_field(s.names.value(b)), QString::number(c + 1),
+                   s.has_time(i) ? time_text(s.times[i]) : QString(), slot_switch_text(s, i)};
+            out += row.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+        }
+    }
+    return out.toUtf8();
+}
+
+// Alarms ring every day, so a word whose moment has passed stands for its
+// next occurrence; the window sends exactly that after moving passed times.
+static quint32 next_word(quint32 word, quint32 now)
+{
+    return word ? first_at_or_after(word, now) : 0;
+}
+
+static QString word_text(quint32 word, bool with_date)
+{
+    if (!word)
+        return QStringLiteral("выкл.");
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(word, Qt::LocalTime);
+    return at.toString(with_date ? QStringLiteral("dd.MM HH:mm") : QStringLiteral("HH:mm"));
+}
+
+QStringList schedule_differences(const Schedule &s, const QVector<quint32> &words, quint32 now)
+{
+    QStringList out;
+    for (int i = 0; i < s.times.size() && i < words.size(); ++i) {
+        const quint32 window = next_word(s.on[i] ? s.times[i] : 0, now);
+        const quint32 device = next_word(words[i], now);
+        if (window == device)
+            continue;
+        // Same time of day on another day: the dates tell them apart.
+        const bool dated = window && device && time_text(window) == time_text(device);
+        out << QStringLiteral("Ячейка %1, сигнал %2: в окне %3, в устройстве %4")
+                   .arg(i / s.calls + 1)
+                   .arg(i % s.calls + 1)
+                   .arg(word_text(window, dated), word_text(device, dated));
+    }
+    return out;
+}

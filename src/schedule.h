@@ -1,0 +1,52 @@
+#pragma once
+
+// The whole schedule as one value, for the overview, its warnings, the
+// printout, the CSV export and the check of the device. Plain functions;
+// none of them changes the window's state.
+
+#include <QByteArray>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+struct Schedule
+{
+    int boxes = 0;
+    int calls = 0; // per box
+    QVector<QString> names; // per box
+    // Per slot, slot index = box * calls + call.
+    QVector<quint32> times; // Unix seconds
+    QVector<bool> on;
+    QVector<bool> set; // false: no time was ever given to the slot
+
+    int slot(int box, int call) const { return box * calls + call; }
+    bool has_time(int slot) const { return set[slot] && times[slot] != 0; }
+};
+
+// The window's schedule as it stands in memory.
+Schedule current_schedule();
+
+// The schedule that settings.cfg holds, as the window would load it. False,
+// with the reason in `error`, when the file cannot serve as one or could
+// not be read whole.
+bool schedule_from_settings(QSettings &settings, Schedule &schedule, QString &error);
+
+// "08:30" in the machine's time zone.
+QString time_text(quint32 time);
+
+// The time, or "не задано"; then "вкл." or "выкл.".
+QString slot_time_text(const Schedule &schedule, int slot);
+QString slot_switch_text(const Schedule &schedule, int slot);
+
+// What is likely a mistake, one line each, naming the box and the call.
+QStringList schedule_warnings(const Schedule &schedule);
+
+// One row per slot under a header line, UTF-8 with a byte order mark so
+// that spreadsheets on Windows take it for UTF-8.
+QByteArray schedule_csv(const Schedule &schedule);
+
+// How the device's words differ from the words the window would send at
+// `now`, one line per slot; empty when the device holds this schedule.
+QStringList schedule_differences(const Schedule &schedule, const QVector<quint32> &words,
+                                 quint32 now);

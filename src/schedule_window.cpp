@@ -1,0 +1,318 @@
+#include "schedule_window.h"
+
+#include "device_words.h"
+#include "message_box.h"
+#include "schedule.h"
+#include "schedule_print.h"
+#include "widget_state.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+// Columns before the calls: the box number and its name.
+constexpr int FIRST_CALL_COLUMN = 2;
+// A long list of differences would not fit a box on the screen.
+constexpr int MAX_LISTED_DIFFERENCES = 20;
+
+// The schedule as the user sees it in the main window: the name in the field
+// is the selected box's, as Save all would store it, even before editing
+// finishes.
+static Schedule shown_schedule(QWidget *main)
+{
+    Schedule s = current_schedule();
+    const auto *box = main->findChild<QComboBox *>(QStringLiteral("comboBox"));
+    const auto *name = main->findChild<QLineEdit *>(QStringLiteral("lineEdit1"));
+    if (box && name && box->currentIndex() >= 0 && box->currentIndex() < s.names.size())
+        s.names[box->currentIndex()] = name->text();
+    return s;
+}
+
+ScheduleWindow::ScheduleWindow(QWidget *main_window)
+    : QWidget(main_window, Qt::Window)
+    , main(main_window)
+    , warnings(new QLabel(this))
+    , table(new QTableWidget(this))
+    , verify(new QPushButton(QStringLiteral("Проверить устройство…"), this))
+{
+    setObjectName(QStringLiteral("ScheduleWindow"));
+    setWindowTitle(QStringLiteral("Расписание — Vellomin"));
+
+    warnings->setObjectName(QStringLiteral("warnings"));
+    warnings->setWordWrap(true);
+    warnings->setTextFormat(Qt::PlainText);
+    warnings->setStyleSheet(QStringLiteral("color: #8b1a1a;"));
+    table->setObjectName(QStringLiteral("table"));
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->verticalHeader()->hide();
+    table->setTabKeyNavigation(false);
+
+    auto *print = new QPushButton(QStringLiteral("Печать расписания…"), this);
+    auto *close = new QPushButton(QStringLiteral("Закрыть"), this);
+    verify->setObjectName(QStringLiteral("verify"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(print);
+    buttons->addWidget(verify);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(warnings);
+    layout->addWidget(table, 1);
+    layout->addLayout(buttons);
+    // Set on each widget: a style sheet on the application or on the
+    // widget stops a window's font from reaching its children.
+    QFont font = main->font();
+    font.setPointSize(16);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->setFont(font);
+
+    // Double-click, and Enter on the current cell, both activate it.
+    connect(table, &QTableWidget::activated, this, &ScheduleWindow::go_to);
+    connect(print, &QPushButton::clicked, this, [this] { print_schedule_dialog(main); });
+    connect(verify, &QPushButton::clicked, this, &verify_device);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+    // Every change of the schedule starts from one of these widgets, so
+    // listening to them here needs nothing of the main window: no signal of
+    // its own and no line in its handlers. Its handlers were connected by
+    // name when its form was set up, before these, so each signal reaches
+    // them first and the overview reads the state they have just left.
+    auto changed = [this] { refresh(); };
+    for (const char *name : {"comboBox", "comboBox_2"})
+        connect(main->findChild<QComboBox *>(name), qOverload<int>(&QComboBox::currentIndexChanged),
+                this, changed);
+    connect(main->findChild<QTimeEdit *>("timeEdit1"), &QTimeEdit::timeChanged, this, changed);
+    // The flag is stored on clicked(), which comes after toggled(); a read
+    // from the device ticks the box without a click.
+    connect(main->findChild<QCheckBox *>("checkBox1"), &QCheckBox::clicked, this, changed);
+    connect(main->findChild<QCheckBox *>("checkBox1"), &QCheckBox::toggled, this, changed);
+    connect(main->findChild<QLineEdit *>("lineEdit1"), &QLineEdit::textChanged, this, changed);
+    for (const char *name : {"ConnectButton", "Btn_ReadAll", "SaveButton", "Btn_CLR"})
+        connect(main->findChild<QAbstractButton *>(name), &QAbstractButton::clicked, this, changed);
+
+    // F1 and F2 here too.
+    addActions(main->actions());
+    refresh();
+    const auto *box = main->findChild<QComboBox *>("comboBox");
+    const auto *call = main->findChild<QComboBox *>("comboBox_2");
+    if (box->currentIndex() >= 0 && call->currentIndex() >= 0)
+        table->setCurrentCell(box->currentIndex(), FIRST_CALL_COLUMN + call->currentIndex());
+    fit_to_table();
+}
+
+static QTableWidgetItem *item_at(QTableWidget *table, int row, int column)
+{
+    QTableWidgetItem *item = table->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        table->setItem(row, column, item);
+    }
+    return item;
+}
+
+void ScheduleWindow::refresh()
+{
+    const Schedule s = shown_schedule(main);
+    const QStringList found = schedule_warnings(s);
+    warnings->setText(QStringLiteral("Проверьте:\n• ") + found.join(QStringLiteral("\n• ")));
+    warnings->setVisible(!found.isEmpty());
+    verify->setEnabled(DevHandle != nullptr);
+
+    table->setRowCount(s.boxes);
+    table->setColumnCount(FIRST_CALL_COLUMN + s.calls);
+    QStringList headers = {QStringLiteral("Ячейка"), QStringLiteral("Название лекарства")};
+    for (int c = 0; c < s.calls; ++c)
+        headers << QStringLiteral("Сигнал %1").arg(c + 1);
+    table->setHorizontalHeaderLabels(headers);
+
+    for (int b = 0; b < s.boxes; ++b) {
+        QTableWidgetItem *number = item_at(table, b, 0);
+        number->setText(QString::number(b + 1));
+        number->setTextAlignment(Qt::AlignCenter);
+        item_at(table, b, 1)->setText(s.names[b]);
+        for (int c = 0; c < s.calls; ++c) {
+            const int i = s.slot(b, c);
+            QTableWidgetItem *item = item_at(table, b, FIRST_CALL_COLUMN + c);
+            item->setText(slot_time_text(s, i) + QStringLiteral(", ") + slot_switch_text(s, i));
+            item->setTextAlignment(Qt::AlignCenter);
+            // Off is spelled out and struck through, so that it does not
+            // depend on telling the grey from the black.
+            QFont font = table->font();
+            font.setStrikeOut(!s.on[i]);
+            font.setBold(s.on[i]);
+            font.setItalic(!s.has_time(i));
+            item->setFont(font);
+            item->setForeground(s.on[i] ? palette().text() : QBrush(Qt::gray));
+        }
+    }
+    table->resizeColumnsToContents();
+    table->resizeRowsToContents();
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+}
+
+void ScheduleWindow::fit_to_table()
+{
+    int width = table->frameWidth() * 2 + table->verticalScrollBar()->sizeHint().width();
+    // The name column stretches, so ask what each column needs.
+    const QAbstractItemView *view = table;
+    for (int c = 0; c < table->columnCount(); ++c)
+        width += qMax(view->sizeHintForColumn(c), table->horizontalHeader()->sectionSizeHint(c));
+    int height = table->frameWidth() * 2 + table->horizontalHeader()->height();
+    for (int r = 0; r < table->rowCount(); ++r)
+        height += table->rowHeight(r);
+    const QMargins margins = layout()->contentsMargins();
+    QSize wanted(qMax(width + margins.left() + margins.right(), minimumSizeHint().width()),
+                 height + sizeHint().height() - table->sizeHint().height());
+    if (const QScreen *screen = main->screen())
+        wanted = wanted.boundedTo(screen->availableSize() * 9 / 10);
+    resize(wanted.expandedTo(QSize(400, 200)));
+}
+
+void ScheduleWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+// The same as picking the box and the call in the main window's selectors:
+// their handlers show the slot there.
+void ScheduleWindow::go_to(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    main->findChild<QComboBox *>("comboBox")->setCurrentIndex(index.row());
+    if (index.column() >= FIRST_CALL_COLUMN)
+        main->findChild<QComboBox *>("comboBox_2")
+            ->setCurrentIndex(index.column() - FIRST_CALL_COLUMN);
+    main->raise();
+    main->activateWindow();
+}
+
+void show_schedule_window(QWidget *main_window)
+{
+    auto *window = main_window->findChild<ScheduleWindow *>();
+    if (!window) {
+        window = new ScheduleWindow(main_window);
+        // Below the main window, so that both stay in view.
+        window->move(main_window->frameGeometry().bottomLeft() + QPoint(0, 8));
+    }
+    window->refresh();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void print_schedule_dialog(QWidget *main_window)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
+                                      QPageLayout::Millimeter));
+    printer.setDocName(QStringLiteral("Расписание приёма лекарств"));
+    QPrintDialog dialog(&printer, main_window);
+    dialog.setWindowTitle(QStringLiteral("Печать расписания"));
+    if (dialog.exec() == QDialog::Accepted)
+        print_schedule(shown_schedule(main_window), &printer);
+}
+
+void verify_device()
+{
+    QVector<unsigned int> words;
+    if (!DevHandle || datasize != WORD_BYTES || !read_slot_words(DevHandle, NUM_CALLS, words)) {
+        result_box(QMessageBox::Warning, QStringLiteral("Ошибка передачи данных"));
+        return;
+    }
+    const quint32 now = quint32(QDateTime::currentSecsSinceEpoch());
+    QStringList differences = schedule_differences(current_schedule(), words, now);
+    if (differences.isEmpty()) {
+        result_box(QMessageBox::Information,
+                   QStringLiteral("Устройство хранит в точности расписание окна."));
+        return;
+    }
+    const int more = differences.size() - MAX_LISTED_DIFFERENCES;
+    if (more > 0) {
+        differences = differences.mid(0, MAX_LISTED_DIFFERENCES);
+        differences << QStringLiteral("…и ещё %1.").arg(more);
+    }
+    result_box(QMessageBox::Warning,
+               QStringLiteral("Расписание в устройстве отличается от окна:\n")
+                   + differences.join(QLatin1Char('\n')));
+}
+
+void show_help()
+{
+    static const char *const icons[][2] = {
+        {"connect_established", "Подключить устройство."},
+        {"go_down_blue", "Прочитать все сигналы из устройства."},
+        {"check", "Сохранить все: в устройство и в settings.cfg."},
+        {"edit_2delete", "Очистить название лекарства."},
+    };
+    QString text = QStringLiteral("<table cellpadding=2>");
+    for (const auto &icon : icons)
+        text += QStringLiteral("<tr><td><img src=\":/images/images/%1.png\" width=32 height=32>"
+                               "</td><td>%2</td></tr>")
+                    .arg(QLatin1String(icon[0]), QString::fromUtf8(icon[1]));
+    text += QStringLiteral(
+        "</table>"
+        "<p>Порядок: подключите устройство → задайте время, включите сигналы, введите "
+        "названия → сохраните всё.</p>"
+        "<p>Сигналы повторяются каждый день.</p>"
+        "<p>F1 — справка, F2 — расписание. В расписании: стрелки — переход, Enter или "
+        "двойной щелчок — перейти к сигналу, Esc — закрыть. Правая кнопка мыши на окне — "
+        "меню.</p>");
+    result_box(QMessageBox::Information, text);
+}
+
+void add_schedule_commands(QWidget *main_window)
+{
+    auto *overview = new QAction(QStringLiteral("Расписание…"), main_window);
+    overview->setObjectName(QStringLiteral("overview_action"));
+    overview->setShortcut(Qt::Key_F2);
+    auto *print = new QAction(QStringLiteral("Печать расписания…"), main_window);
+    print->setObjectName(QStringLiteral("print_action"));
+    auto *verify = new QAction(QStringLiteral("Проверить устройство…"), main_window);
+    verify->setObjectName(QStringLiteral("verify_action"));
+    auto *help = new QAction(QStringLiteral("Справка"), main_window);
+    help->setObjectName(QStringLiteral("help_action"));
+    help->setShortcut(Qt::Key_F1);
+    // On the window itself, so that F1 and F2 work whatever has the focus.
+    main_window->addActions({overview, print, verify, help});
+
+    QObject::connect(overview, &QAction::triggered, main_window,
+                     [main_window] { show_schedule_window(main_window); });
+    QObject::connect(print, &QAction::triggered, main_window,
+                     [main_window] { print_schedule_dialog(main_window); });
+    QObject::connect(verify, &QAction::triggered, main_window, &verify_device);
+    QObject::connect(help, &QAction::triggered, main_window, &show_help);
+
+    main_window->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(main_window, &QWidget::customContextMenuRequested, main_window,
+                     [main_window, verify](const QPoint &pos) {
+                         verify->setEnabled(DevHandle != nullptr);
+                         QMenu menu;
+                         menu.setObjectName(QStringLiteral("schedule_menu"));
+                         menu.setFont(msg_fnt);
+                         menu.addActions(main_window->actions());
+                         menu.exec(main_window->mapToGlobal(pos));
+                     });
+}

@@ -1,0 +1,198 @@
+// The schedule as one value: how a slot reads, the warnings, the CSV rows
+// and the differences from the device's words. Runs in a zone other than
+// UTC (see CMakeLists), so that times must come out in local time.
+
+#include "alarm_time.h"
+#include "schedule.h"
+
+#include <QDateTime>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Schedule)
+
+// 15 January 2026 at hh:mm in the machine's zone.
+static quint32 at(int hh, int mm)
+{
+    return unix_seconds(QDateTime(QDate(2026, 1, 15), QTime(hh, mm), Qt::LocalTime));
+}
+
+// Every slot set and on at 08:00 + slot index hours, every box named.
+static Schedule make(int boxes, int calls)
+{
+    Schedule s;
+    s.boxes = boxes;
+    s.calls = calls;
+    for (int b = 0; b < boxes; ++b)
+        s.names << QStringLiteral("Лекарство %1").arg(b + 1);
+    for (int i = 0; i < boxes * calls; ++i) {
+        s.times << at(8 + i, 0);
+        s.on << true;
+        s.set << true;
+    }
+    return s;
+}
+
+class TestSchedule : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void slot_text_data();
+    void slot_text();
+    void warnings_data();
+    void warnings();
+    void csv_quotes_names_and_leaves_unset_times_empty();
+    void differences_data();
+    void differences();
+};
+
+void TestSchedule::slot_text_data()
+{
+    QTest::addColumn<quint32>("time");
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("set and on") << at(8, 30) << true << true << "08:30, вкл.";
+    QTest::newRow("set and off") << at(8, 30) << true << false << "08:30, выкл.";
+    QTest::newRow("never set, off") << at(8, 30) << false << false << "не задано, выкл.";
+    QTest::newRow("never set, on") << at(8, 30) << false << true << "не задано, вкл.";
+    QTest::newRow("a stored 0 is no time") << 0u << true << true << "не задано, вкл.";
+    // 2026-01-01 06:30 UTC is 09:30 in Moscow, the zone the test runs in.
+    QTest::newRow("in the machine's zone") << 1767249000u << true << true << "09:30, вкл.";
+    QTest::newRow("just before midnight") << at(23, 59) << true << true << "23:59, вкл.";
+}
+
+void TestSchedule::slot_text()
+{
+    QFETCH(quint32, time);
+    QFETCH(bool, set);
+    QFETCH(bool, on);
+    QFETCH(QString, shown);
+    Schedule s = make(1, 1);
+    s.times = {time};
+    s.set = {set};
+    s.on = {on};
+    QCOMPARE(slot_time_text(s, 0) + ", " + slot_switch_text(s, 0), shown);
+}
+
+void TestSchedule::warnings_data()
+{
+    QTest::addColumn<Schedule>("schedule");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("all well: no warning") << make(2, 3) << QStringList();
+
+    Schedule s = make(2, 2);
+    s.set[3] = false;
+    QTest::newRow("enabled but never set")
+        << s << QStringList("Ячейка 2, сигнал 2: сигнал включён, но время не задано.");
+    s.on[3] = false;
+    QTest::newRow("never set but off: fine") << s << QStringList();
+
+    s = make(2, 3);
+    s.times[5] = s.times[3];
+    QTest::newRow("two calls of a box at one time")
+        << s << QStringList("Ячейка 2, сигналы 1 и 3: включены на одно и то же время 11:00.");
+    s.times[4] = s.times[3];
+    QTest::newRow("three at one time, listed together")
+        << s << QStringList("Ячейка 2, сигналы 1, 2 и 3: включены на одно и то же время 11:00.");
+    s.on[4] = s.on[5] = false;
+    QTest::newRow("same time but off: fine") << s << QStringList();
+
+    s = make(2, 2);
+    s.times[2] = s.times[0];
+    QTest::newRow("same time in other boxes: fine") << s << QStringList();
+    s.times[1] = s.times[0] + SECONDS_PER_DAY;
+    QTest::newRow("same time of day on another date")
+        << s << QStringList("Ячейка 1, сигналы 1 и 2: включены на одно и то же время 08:00.");
+
+    s = make(2, 2);
+    s.names[0] = QStringLiteral("  ");
+    s.on[1] = false;
+    QTest::newRow("enabled, no name")
+        << s << QStringList("Ячейка 1: включён сигнал 1, но название лекарства не указано.");
+    s.on[1] = true;
+    QTest::newRow("enabled calls, no name")
+        << s << QStringList("Ячейка 1: включены сигналы 1 и 2, но название лекарства не указано.");
+
+    s = make(2, 2);
+    s.on[2] = s.on[3] = false;
+    QTest::newRow("a name, nothing enabled")
+        << s << QStringList("Ячейка 2 («Лекарство 2»): ни один сигнал не включён.");
+    s.names[1].clear();
+    QTest::newRow("neither name nor call: an empty box") << s << QStringList();
+
+    s = make(1, 2);
+    s.names[0].clear();
+    s.set[0] = false;
+    s.times[1] = s.times[0];
+    QTest::newRow("one box, several faults, in order")
+        << s
+        << QStringList({"Ячейка 1, сигнал 1: сигнал включён, но время не задано.",
+                        "Ячейка 1: включены сигналы 1 и 2, но название лекарства не указано."});
+}
+
+void TestSchedule::warnings()
+{
+    QFETCH(Schedule, schedule);
+    QFETCH(QStringList, expected);
+    QCOMPARE(schedule_warnings(schedule), expected);
+}
+
+void TestSchedule::csv_quotes_names_and_leaves_unset_times_empty()
+{
+    Schedule s = make(4, 1);
+    s.names = {"Аспирин, 100 мг", "Витамин \"D\"", " с пробелом", "две\nстроки"};
+    s.set[1] = false;
+    s.on[2] = false;
+    QCOMPARE(schedule_csv(s),
+             QByteArray("\xEF\xBB\xBF"
+                        "Ячейка,Название лекарства,Сигнал,Время,Состояние\r\n"
+                        "1,\"Аспирин, 100 мг\",1,08:00,вкл.\r\n"
+                        "2,\"Витамин \"\"D\"\"\",1,,вкл.\r\n"
+                        "3,\" с пробелом\",1,10:00,выкл.\r\n"
+                        "4,\"две\nстроки\",1,11:00,вкл.\r\n"));
+}
+
+void TestSchedule::differences_data()
+{
+    QTest::addColumn<quint32>("time"); // the window's slot 3 (box 2, call 2)
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<quint32>("word"); // the device's
+    QTest::addColumn<QStringList>("expected");
+    const quint32 day = SECONDS_PER_DAY;
+    const QString slot = QStringLiteral("Ячейка 2, сигнал 2: ");
+    QTest::newRow("the same alarm") << at(13, 0) << true << at(13, 0) << QStringList();
+    QTest::newRow("off in both") << at(13, 0) << false << 0u << QStringList();
+    QTest::newRow("the window would move a passed time on")
+        << at(6, 0) << true << at(6, 0) + day << QStringList();
+    QTest::newRow("a passed time in the device rings tomorrow all the same")
+        << at(6, 0) + day << true << at(6, 0) << QStringList();
+    QTest::newRow("off in the device")
+        << at(13, 0) << true << 0u << QStringList(slot + "в окне 13:00, в устройстве выкл.");
+    QTest::newRow("off in the window") << at(13, 0) << false << at(13, 0)
+                                       << QStringList(slot + "в окне выкл., в устройстве 13:00");
+    QTest::newRow("another time") << at(13, 0) << true << at(13, 5)
+                                  << QStringList(slot + "в окне 13:00, в устройстве 13:05");
+    QTest::newRow("same time, a day later: dates tell")
+        << at(13, 0) << true << at(13, 0) + day
+        << QStringList(slot + "в окне 15.01 13:00, в устройстве 16.01 13:00");
+}
+
+void TestSchedule::differences()
+{
+    QFETCH(quint32, time);
+    QFETCH(bool, on);
+    QFETCH(quint32, word);
+    QFETCH(QStringList, expected);
+    Schedule s = make(2, 2);
+    s.times[3] = time;
+    s.on[3] = on;
+    // The other slots, 08:00 to 10:00, are still ahead at 07:00.
+    QVector<quint32> words = s.times;
+    words[3] = word;
+    QCOMPARE(schedule_differences(s, words, at(7, 0)), expected);
+}
+
+QTEST_GUILESS_MAIN(TestSchedule)
+#include "tst_schedule.moc"

@@ -1,0 +1,358 @@
+// The schedule window against the real main window: opened by F2 and by the
+// context menu, following edits, going to a slot; the device check against
+// the test double; the help box and the print dialog.
+
+#include "fake_hid.h"
+#include "schedule_window.h"
+#include "support.h"
+#include "widget.h"
+#include "widget_state.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimeEdit>
+
+static quint32 tomorrow_at(int hh, int mm)
+{
+    return quint32(QDateTime(QDate::currentDate().addDays(1), QTime(hh, mm), Qt::LocalTime)
+                       .toSecsSinceEpoch());
+}
+
+struct MenuItem
+{
+    QString text;
+    bool enabled;
+};
+
+class TestScheduleWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void f2_opens_the_whole_schedule();
+    void context_menu_offers_the_commands();
+    void context_menu_opens_the_schedule();
+    void follows_every_edit();
+    void shows_warnings_only_when_there_are_some();
+    void double_click_goes_to_the_slot();
+    void keyboard_moves_selects_and_closes();
+    void verify_finds_the_saved_schedule();
+    void verify_lists_each_difference_and_changes_nothing();
+    void help_box();
+    void print_opens_the_print_dialog();
+
+private:
+    ScheduleWindow *open_by_f2();
+    QList<MenuItem> right_click(const QString &pick = {});
+    void connect_device();
+    QString cell(int row, int column) const;
+    template<class T> T *child(const char *name) { return w->findChild<T *>(name); }
+
+    QScopedPointer<Widget> w;
+    ScheduleWindow *overview = nullptr;
+};
+
+void TestScheduleWindow::init()
+{
+    write_settings("[General]\nNUM_BOX=2\nNUM_BOX_CALL=2\n[names]\nname1=Aspirin\n"
+                   "[times]\ntime1="
+                   + QByteArray::number(tomorrow_at(8, 30)) + "\ntime2="
+                   + QByteArray::number(tomorrow_at(20, 0)) + "\n[used]\nuse1=1\nuse2=0\n");
+    fake_hid::reset();
+    datasize = 0;
+    w.reset(new Widget);
+    QVERIFY(show_active(w.data()));
+}
+
+void TestScheduleWindow::cleanup()
+{
+    overview = nullptr;
+    w.reset();
+}
+
+ScheduleWindow *TestScheduleWindow::open_by_f2()
+{
+    QTest::keyClick(w.data(), Qt::Key_F2);
+    overview = w->findChild<ScheduleWindow *>();
+    return overview;
+}
+
+QString TestScheduleWindow::cell(int row, int column) const
+{
+    const QTableWidgetItem *item = overview->findChild<QTableWidget *>("table")->item(row, column);
+    return item ? item->text() : QStringLiteral("<none>");
+}
+
+// Right-clicks the form's background (a caption passes the click on) and,
+// once the menu is up, reads it and picks `pick`, or closes it.
+QList<MenuItem> TestScheduleWindow::right_click(const QString &pick)
+{
+    QList<MenuItem> items;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        timer.stop();
+        QAction *picked = nullptr;
+        for (QAction *a : menu->actions()) {
+            items << MenuItem {a->text(), a->isEnabled()};
+            if (a->text() == pick)
+                picked = a;
+        }
+        if (picked)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(picked).center());
+        else
+            menu->close();
+    });
+    timer.start(5);
+    QWidget *caption = child<QLabel>("label_4");
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            caption->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(caption, &event);
+    return items;
+}
+
+void TestScheduleWindow::connect_device()
+{
+    fake_hid::script().interfaces = {{"/dev/hidraw0#vid_16c0&pid_05df", true, true, 5}};
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok"));
+    QTest::mouseClick(child<QWidget>("ConnectButton"), Qt::LeftButton);
+    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Устройство подключено"));
+    fake_hid::reset();
+}
+
+void TestScheduleWindow::f2_opens_the_whole_schedule()
+{
+    QVERIFY(open_by_f2());
+    QVERIFY(QTest::qWaitForWindowExposed(overview));
+    QVERIFY(overview->windowTitle().startsWith(QStringLiteral("Расписание")));
+    QVERIFY(!overview->isModal());
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(w->isEnabled());
+    const QStringList rows[] = {{"1", "Aspirin", "08:30, вкл.", "20:00, выкл."},
+                                {"2", "", "не задано, выкл.", "не задано, выкл."}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(cell(r, c), rows[r][c]);
+    const QTableWidgetItem *off = overview->findChild<QTableWidget *>("table")->item(0, 3);
+    QVERIFY(off->font().strikeOut()); // not only grey
+    // A second F2 brings the same window back.
+    QTest::keyClick(w.data(), Qt::Key_F2);
+    QCOMPARE(w->findChildren<ScheduleWindow *>().size(), 1);
+}
+
+void TestScheduleWindow::context_menu_offers_the_commands()
+{
+    QList<MenuItem> items = right_click();
+    QCOMPARE(items.size(), 4);
+    const QStringList texts
+        = {"Расписание…", "Печать расписания…", "Проверить устройство…", "Справка"};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(items[i].text, texts[i]);
+        QCOMPARE(items[i].enabled, i != 2); // no device yet
+    }
+    connect_device();
+    items = right_click();
+    QVERIFY(items.value(2).enabled);
+}
+
+void TestScheduleWindow::context_menu_opens_the_schedule()
+{
+    right_click(QStringLiteral("Расписание…"));
+    overview = w->findChild<ScheduleWindow *>();
+    QVERIFY(overview);
+    QTRY_VERIFY(overview->isVisible());
+    QCOMPARE(cell(0, 2), QStringLiteral("08:30, вкл."));
+}
+
+void TestScheduleWindow::follows_every_edit()
+{
+    QVERIFY(open_by_f2());
+    // Box 1, call 2 in the main window: tick it.
+    child<QComboBox>("comboBox_2")->setCurrentIndex(1);
+    auto *check = child<QCheckBox>("checkBox1");
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(10, check->height() / 2));
+    QCOMPARE(cell(0, 3), QStringLiteral("20:00, вкл."));
+
+    // A name shows while it is typed.
+    child<QComboBox>("comboBox")->setCurrentIndex(1);
+    auto *name = child<QLineEdit>("lineEdit1");
+    name->setFocus();
+    type_text(name, QStringLiteral("Йод"));
+    QCOMPARE(cell(1, 1), QStringLiteral("Йод"));
+
+    // A time the user sets is a time of its own.
+    auto *time = child<QTimeEdit>("timeEdit1");
+    time->setFocus();
+    time->setCurrentSection(QDateTimeEdit::HourSection);
+    QTest::keyClick(time, Qt::Key_Up);
+    QCOMPARE(cell(1, 3), time->time().toString("HH:mm") + QStringLiteral(", выкл."));
+
+    // Read all brings the device's words in.
+    connect_device();
+    fake_hid::script().words = {0u, tomorrow_at(7, 15), 0u, 0u};
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok"));
+    QTest::mouseClick(child<QWidget>("Btn_ReadAll"), Qt::LeftButton);
+    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Данные получены"));
+    // A 0 switches the slot off and keeps the time it had.
+    QCOMPARE(cell(0, 2), QStringLiteral("08:30, выкл."));
+    QCOMPARE(cell(0, 3), QStringLiteral("07:15, вкл."));
+}
+
+void TestScheduleWindow::shows_warnings_only_when_there_are_some()
+{
+    QVERIFY(open_by_f2());
+    auto *warnings = overview->findChild<QLabel *>("warnings");
+    QVERIFY(!warnings->isVisible());
+    child<QComboBox>("comboBox")->setCurrentIndex(1);
+    auto *check = child<QCheckBox>("checkBox1");
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(10, check->height() / 2));
+    QVERIFY(warnings->isVisible());
+    QVERIFY2(warnings->text().contains(
+                 QStringLiteral("Ячейка 2, сигнал 1: сигнал включён, но время не задано.")),
+             qPrintable(warnings->text()));
+    QVERIFY(warnings->text().contains(QStringLiteral("Ячейка 2: включён сигнал 1, но название")));
+}
+
+void TestScheduleWindow::double_click_goes_to_the_slot()
+{
+    QVERIFY(open_by_f2());
+    QVERIFY(QTest::qWaitForWindowExposed(overview));
+    auto *table = overview->findChild<QTableWidget *>("table");
+    const QRect rect = table->visualRect(table->model()->index(0, 3));
+    // As the toolkit gets it: a click, then a second press that is a double-click.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(child<QComboBox>("comboBox")->currentIndex(), 0);
+    QCOMPARE(child<QComboBox>("comboBox_2")->currentIndex(), 1);
+    // The selectors' handlers ran: the editor shows that slot.
+    QCOMPARE(child<QTimeEdit>("timeEdit1")->time(), QTime(20, 0));
+    QVERIFY(!child<QCheckBox>("checkBox1")->isChecked());
+}
+
+void TestScheduleWindow::keyboard_moves_selects_and_closes()
+{
+    QVERIFY(open_by_f2());
+    QVERIFY(show_active(overview));
+    auto *table = overview->findChild<QTableWidget *>("table");
+    QCOMPARE(table->currentRow(), 0); // opens on the slot selected in the main window
+    QCOMPARE(table->currentColumn(), 2);
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Right);
+    QTest::keyClick(table, Qt::Key_Return);
+    QCOMPARE(child<QComboBox>("comboBox")->currentIndex(), 1);
+    QCOMPARE(child<QComboBox>("comboBox_2")->currentIndex(), 1);
+    QVERIFY(show_active(overview));
+    QTest::keyClick(table, Qt::Key_Escape);
+    QVERIFY(!overview->isVisible());
+}
+
+void TestScheduleWindow::verify_finds_the_saved_schedule()
+{
+    connect_device();
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok")).then(BoxAnswerer::click("Ok"));
+    QTest::mouseClick(child<QWidget>("SaveButton"), Qt::LeftButton);
+    // The device now holds what was sent; it gives the slot words back.
+    for (size_t i = 0; i + 1 < fake_hid::reports().size(); ++i) {
+        const std::vector<unsigned char> &b = fake_hid::reports()[i].bytes;
+        fake_hid::script().words.push_back(b[1] | b[2] << 8 | b[3] << 16 | uint32_t(b[4]) << 24);
+    }
+    const size_t sent = fake_hid::reports().size();
+    right_click(QStringLiteral("Проверить устройство…"));
+    QTRY_COMPARE(answerer.boxes.size(), 2);
+    QCOMPARE(answerer.boxes[1].text,
+             QStringLiteral("Устройство хранит в точности расписание окна."));
+    QCOMPARE(answerer.boxes[1].icon, QMessageBox::Information);
+    QCOMPARE(answerer.boxes[1].font_size, 18);
+    QVERIFY(!answerer.boxes[1].has_parent);
+    QCOMPARE(fake_hid::reports().size(), sent + 4);
+    for (size_t i = sent; i < fake_hid::reports().size(); ++i)
+        QCOMPARE(fake_hid::reports()[i].kind, fake_hid::Report::Get);
+}
+
+void TestScheduleWindow::verify_lists_each_difference_and_changes_nothing()
+{
+    connect_device();
+    const quint32 at_0830 = u_time[0];
+    fake_hid::script().words = {tomorrow_at(9, 0), tomorrow_at(20, 0), 0u, 0u};
+    const QVector<unsigned int> times = u_time;
+    const QVector<unsigned char> flags = is_used;
+    const QByteArray file = read_settings();
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok"));
+    right_click(QStringLiteral("Проверить устройство…"));
+    QTRY_COMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(answerer.boxes[0].icon, QMessageBox::Warning);
+    QCOMPARE(answerer.boxes[0].text,
+             QStringLiteral("Расписание в устройстве отличается от окна:\n"
+                            "Ячейка 1, сигнал 1: в окне 08:30, в устройстве 09:00\n"
+                            "Ячейка 1, сигнал 2: в окне выкл., в устройстве 20:00"));
+    QCOMPARE(u_time, times);
+    QCOMPARE(u_time[0], at_0830);
+    QCOMPARE(is_used, flags);
+    QCOMPARE(read_settings(), file);
+    QCOMPARE(fake_hid::reports().size(), size_t(4));
+    for (const fake_hid::Report &r : fake_hid::reports())
+        QCOMPARE(r.kind, fake_hid::Report::Get);
+    // A failed read says so, like Read all.
+    fake_hid::script().unplugged = true;
+    answerer.then(BoxAnswerer::click("Ok"));
+    right_click(QStringLiteral("Проверить устройство…"));
+    QTRY_COMPARE(answerer.boxes.size(), 2);
+    QCOMPARE(answerer.boxes[1].text, QStringLiteral("Ошибка передачи данных"));
+    QCOMPARE(u_time, times);
+}
+
+void TestScheduleWindow::help_box()
+{
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok"));
+    QTest::keyClick(w.data(), Qt::Key_F1);
+    QCOMPARE(answerer.boxes.size(), 1);
+    const SeenBox &box = answerer.boxes[0];
+    for (const char *part :
+         {"connect_established.png", "go_down_blue.png", "check.png", "edit_2delete.png",
+          "подключите устройство", "сохраните всё", "каждый день", "F1", "F2", "Esc", "Enter"})
+        QVERIFY2(box.text.contains(QString::fromUtf8(part)), part);
+    QCOMPARE(box.buttons, QStringList("Ok"));
+    QCOMPARE(box.font_size, 18);
+    QCOMPARE(box.button_font_sizes, QList<int>({18}));
+    QVERIFY(!box.has_parent);
+    answerer.then(BoxAnswerer::click("Ok"));
+    right_click(QStringLiteral("Справка"));
+    QTRY_COMPARE(answerer.boxes.size(), 2);
+    QCOMPARE(answerer.boxes[1].text, box.text);
+}
+
+void TestScheduleWindow::print_opens_the_print_dialog()
+{
+    QString title;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+            title = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    timer.start(5);
+    right_click(QStringLiteral("Печать расписания…"));
+    QTRY_COMPARE(title, QStringLiteral("Печать расписания"));
+}
+
+QTEST_MAIN(TestScheduleWindow)
+#include "tst_schedule_window.moc"
