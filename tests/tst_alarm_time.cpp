@@ -3,17 +3,28 @@
 #include "alarm_time.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 class TestAlarmTime : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void moves_by_whole_days_data();
     void moves_by_whole_days();
     void next_occurrence_data();
     void next_occurrence();
 };
+
+// Without the zone's data the C library falls back to UTC without a word,
+// and a run meant for another zone would check nothing new.
+void TestAlarmTime::initTestCase()
+{
+    const QByteArray zone = qgetenv("TZ");
+    if (!zone.isEmpty())
+        QVERIFY2(QTimeZone(zone).isValid(), zone.constData());
+}
 
 void TestAlarmTime::moves_by_whole_days_data()
 {

@@ -10,4 +10,4 @@ apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
     cmake make g++ qtbase5-dev qtbase5-dev-tools \
     xvfb xauth x11-apps imagemagick fonts-dejavu-core fonts-dejavu-extra \
     clang libclang-rt-14-dev mingw-w64 \
-    dpkg-dev desktop-file-utils file valgrind "$@" >/dev/null
+    dpkg-dev desktop-file-utils file valgrind tzdata util-linux "$@" >/dev/null
