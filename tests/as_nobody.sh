@@ -16,10 +16,11 @@ cp "$1" "$binary"
 shift
 mkdir -m 700 "$work/run"
 # The leak checker's suppressions have to be readable there too.
-supp=$(printf '%s' "${LSAN_OPTIONS:-}" | sed -n 's/.*suppressions=\([^:]*\).*/\1/p')
+supp=$(printf '%s' "${LSAN_OPTIONS:-}" | tr ':' '\n' | sed -n 's/^suppressions=//p')
 if [ -n "$supp" ]; then
     cp "$supp" "$work/lsan.supp"
-    LSAN_OPTIONS=$(printf '%s' "$LSAN_OPTIONS" | sed "s|suppressions=[^:]*|suppressions=$work/lsan.supp|")
+    LSAN_OPTIONS=$(printf '%s' "$LSAN_OPTIONS" | tr ':' '\n' |
+        sed "s|^suppressions=.*|suppressions=$work/lsan.supp|" | paste -sd:)
     export LSAN_OPTIONS
 fi
 chown -R "$uid:$gid" "$work"
