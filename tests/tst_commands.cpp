@@ -355,8 +355,9 @@ void TestCommands::save_that_works_after_a_failed_one()
     answerer.then(BoxAnswerer::click("Ok")).then(BoxAnswerer::click("Ok"));
     QTest::mouseClick(child<QWidget>("SaveButton"), Qt::LeftButton);
     QVERIFY(read_settings().contains("time6="));
-    QEXPECT_FAIL("", "the settings object keeps the first error it met, and each later save "
-                     "reports it again",
+    QEXPECT_FAIL("",
+                 "the settings object keeps the first error it met, and each later save "
+                 "reports it again",
                  Continue);
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Данные сохранены"));

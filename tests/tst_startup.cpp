@@ -7,8 +7,8 @@
 #include "widget_state.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
