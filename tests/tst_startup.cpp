@@ -56,19 +56,12 @@ static void print_closing_box(QMessageBox *box)
     BoxAnswerer::click(answer)(box);
 }
 
-static QString joined(const QVector<unsigned int> &times)
+// The slots' entries of the alarm table, the clock's left out.
+template<class T> static QString joined(const QVector<T> &table)
 {
     QStringList out;
     for (int i = 0; i < NUM_CALLS; ++i)
-        out << QString::number(times[i]);
-    return out.join(',');
-}
-
-static QString joined(const QVector<unsigned char> &flags)
-{
-    QStringList out;
-    for (int i = 0; i < NUM_CALLS; ++i)
-        out << QString::number(flags[i]);
+        out << QString::number(table[i]);
     return out.join(',');
 }
 
