@@ -88,6 +88,12 @@ static void child_hook()
         printf("clipped=%s\ntimes=%s\nused=%s\n", qPrintable(clipped_captions(w)),
                qPrintable(joined(u_time)), qPrintable(joined(is_used)));
         fflush(stdout);
+        // A file left beside settings.cfg stands for an edit made while the
+        // window is open.
+        if (QFile::exists("settings.cfg.edited")) {
+            QFile::remove("settings.cfg");
+            QFile::rename("settings.cfg.edited", "settings.cfg");
+        }
         // The close confirmation, the transfer result (no device here), and
         // whatever the save has to say.
         delete answerer;
@@ -117,7 +123,8 @@ private slots:
     void broken_settings_are_kept_aside();
     void unreadable_settings_are_told_before_the_window_data();
     void unreadable_settings_are_told_before_the_window();
-    void read_only_settings_are_told_on_close();
+    void write_box_only_when_the_close_cannot_save_data();
+    void write_box_only_when_the_close_cannot_save();
     void schedule_survives_a_restart_data();
     void schedule_survives_a_restart();
     void captions_fit_their_labels();
@@ -340,21 +347,44 @@ void TestStartup::unreadable_settings_are_told_before_the_window()
     QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 }
 
-void TestStartup::read_only_settings_are_told_on_close()
+void TestStartup::write_box_only_when_the_close_cannot_save_data()
 {
-    if (geteuid() == 0)
+    QTest::addColumn<bool>("read_only");
+    QTest::addColumn<QByteArray>("edited"); // put in place while the window is open
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("read-only file") << true << QByteArray() << true;
+    // Malformed when the save reads it again; writing it goes well.
+    QTest::newRow("edited into a malformed file while open")
+        << false << QByteArray(FOUR_BY_THREE + "[names\nname1=Typo\n") << false;
+}
+
+void TestStartup::write_box_only_when_the_close_cannot_save()
+{
+    QFETCH(bool, read_only);
+    QFETCH(QByteArray, edited);
+    QFETCH(bool, fails);
+    if (read_only && geteuid() == 0)
         QSKIP("root writes files whatever their mode");
     QTemporaryDir dir;
-    QFile f(dir.filePath("settings.cfg"));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(FOUR_BY_THREE);
-    f.close();
-    QVERIFY(f.setPermissions(QFileDevice::ReadOwner));
+    auto put = [&](const char *name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    put("settings.cfg", FOUR_BY_THREE);
+    if (!edited.isNull())
+        put("settings.cfg.edited", edited);
+    if (read_only)
+        QVERIFY(QFile::setPermissions(dir.filePath("settings.cfg"), QFileDevice::ReadOwner));
     const Run r = run(QByteArray(), nullptr, &dir);
+    QCOMPARE(r.exit_code, 0);
     QVERIFY(r.boxes_before_window.isEmpty());
-    QVERIFY2(r.closing_boxes.filter("Ошибка записи настроек").size() == 1,
+    QVERIFY2(r.closing_boxes.filter("Ошибка записи настроек").size() == (fails ? 1 : 0),
              qPrintable(r.closing_boxes.join('|')));
-    QCOMPARE(r.settings_after, FOUR_BY_THREE);
+    if (fails)
+        QCOMPARE(r.settings_after, FOUR_BY_THREE);
+    else
+        QVERIFY(r.settings_after.contains("time12="));
 }
 
 // Written by one run, read by the next, as after a restart; times with
