@@ -16,7 +16,9 @@ void write_settings(const QByteArray &ini)
     QFile file(QStringLiteral("settings.cfg"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(ini) != ini.size())
         qFatal("cannot write settings.cfg");
-    // A distinct time stamp, so that the cached copy is always read again.
+    // A distinct time stamp, so that the cached copy is always read again;
+    // flushed first, or the buffered write would stamp it with the clock.
+    file.flush();
     file.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000 + ++generation),
                      QFileDevice::FileModificationTime);
     file.close();

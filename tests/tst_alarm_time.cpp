@@ -3,6 +3,7 @@
 #include "alarm_time.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 #include <time.h>
 
@@ -11,6 +12,7 @@ class TestAlarmTime : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void moves_by_whole_days_data();
     void moves_by_whole_days();
     void keeps_the_local_time_of_day_data();
@@ -18,6 +20,15 @@ private slots:
     void next_occurrence_data();
     void next_occurrence();
 };
+
+// Without the zone's data the C library falls back to UTC without a word,
+// and a run meant for another zone would check nothing new.
+void TestAlarmTime::initTestCase()
+{
+    const QByteArray zone = qgetenv("TZ");
+    if (!zone.isEmpty())
+        QVERIFY2(QTimeZone(zone).isValid(), zone.constData());
+}
 
 void TestAlarmTime::moves_by_whole_days_data()
 {

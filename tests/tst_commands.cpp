@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QSettings>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -35,6 +34,7 @@ private slots:
     void close_confirmed_data();
     void close_confirmed();
     void unwritable_settings_are_reported();
+    void save_that_works_after_a_failed_one();
 
 private:
     void connect_device();
@@ -75,6 +75,22 @@ private:
     int fd;
     int writes = 0;
 };
+
+// The file's own lines, "section/key" to value, as the next start reads
+// them: the settings objects of this process answer from their cache.
+static QMap<QByteArray, QByteArray> saved_keys()
+{
+    QMap<QByteArray, QByteArray> keys;
+    QByteArray section;
+    for (const QByteArray &line : read_settings().split('\n')) {
+        const int eq = line.indexOf('=');
+        if (line.startsWith('[') && line.endsWith(']'))
+            section = line.mid(1, line.size() - 2);
+        else if (eq > 0)
+            keys[section + '/' + line.left(eq)] = line.mid(eq + 1);
+    }
+    return keys;
+}
 
 void TestCommands::init()
 {
@@ -129,15 +145,17 @@ void TestCommands::save_sends_then_writes_the_file_after_the_box()
     QCOMPARE(writes_before_box, 0);
     QCOMPARE(writes.count(), 1); // every name, time and flag in one write
 
-    QSettings file("settings.cfg", QSettings::IniFormat);
-    QCOMPARE(file.value("names/name1").toString(), QStringLiteral("Aspirin"));
-    QCOMPARE(file.value("names/name2").toString(), QString());
+    const QMap<QByteArray, QByteArray> saved = saved_keys();
+    QCOMPARE(saved.value("names/name1"), QByteArray("Aspirin"));
+    QVERIFY(saved.contains("names/name2"));
+    QCOMPARE(saved.value("names/name2"), QByteArray());
     for (int n = 1; n <= 6; ++n) {
-        QCOMPARE(file.value(QString("times/time%1").arg(n)).toUInt(), u_time[n - 1]);
-        QCOMPARE(file.value(QString("used/use%1").arg(n)).toInt(), n == 1 ? 1 : 0);
+        QCOMPARE(saved.value("times/time" + QByteArray::number(n)),
+                 QByteArray::number(u_time[n - 1]));
+        QCOMPARE(saved.value("used/use" + QByteArray::number(n)), QByteArray(n == 1 ? "1" : "0"));
     }
-    QVERIFY(!file.contains("times/time7"));
-    QVERIFY(!file.contains("used/use7"));
+    QVERIFY(!saved.contains("times/time7"));
+    QVERIFY(!saved.contains("used/use7"));
     QCOMPARE(answerer.unexpected, 0);
 }
 
@@ -373,6 +391,22 @@ void TestCommands::unwritable_settings_are_reported()
     QCOMPARE(answerer.boxes[4].text, QStringLiteral("Ошибка записи настроек"));
     w.reset();
     QVERIFY(QDir().rmdir("settings.cfg"));
+}
+
+// Runs last: the settings object of this process has met a write error.
+void TestCommands::save_that_works_after_a_failed_one()
+{
+    connect_device();
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok")).then(BoxAnswerer::click("Ok"));
+    QTest::mouseClick(child<QWidget>("SaveButton"), Qt::LeftButton);
+    QVERIFY(read_settings().contains("time6="));
+    QEXPECT_FAIL("",
+                 "the settings object keeps the first error it met, and each later save "
+                 "reports it again",
+                 Continue);
+    QCOMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Данные сохранены"));
 }
 
 QTEST_MAIN(TestCommands)

@@ -6,6 +6,7 @@
 #include "widget.h"
 #include "widget_state.h"
 
+#include <QApplication>
 #include <QTest>
 
 using fake_hid::Interface;
@@ -45,6 +46,8 @@ private slots:
     void connect_twice_replaces_the_handle();
     void device_gone_keeps_buttons_enabled();
     void close_only_a_real_handle();
+    void ok_keeps_its_font_under_a_style_sheet_data();
+    void ok_keeps_its_font_under_a_style_sheet();
 };
 
 void TestConnect::init()
@@ -189,6 +192,27 @@ void TestConnect::close_only_a_real_handle()
     QCOMPARE(debug.lines.count("Device closed"), 1);
     QCOMPARE(fake_hid::open_handles(), 0);
     QCOMPARE(DevHandle, nullptr);
+}
+
+// A sheet's font for the box itself overrides the box's own font; the
+// button keeps the message font only because it is given it too.
+void TestConnect::ok_keeps_its_font_under_a_style_sheet_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("size for message boxes") << "QMessageBox { font-size: 12pt; }";
+    QTest::newRow("font for dialogs") << "QDialog { font: 10pt \"DejaVu Serif\"; }";
+}
+
+void TestConnect::ok_keeps_its_font_under_a_style_sheet()
+{
+    QFETCH(QString, sheet);
+    qApp->setStyleSheet(sheet);
+    Widget w;
+    const SeenBox box = connect_fake_device(&w);
+    qApp->setStyleSheet(QString());
+    QCOMPARE(box.text, QStringLiteral("Устройство подключено"));
+    QCOMPARE(box.buttons, QStringList("Ok"));
+    QCOMPARE(box.button_font_sizes, QList<int>({18}));
 }
 
 QTEST_MAIN(TestConnect)

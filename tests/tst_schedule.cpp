@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QTest>
+#include <QTimeZone>
 
 Q_DECLARE_METATYPE(Schedule)
 
@@ -57,8 +58,11 @@ void TestSchedule::slot_text_data()
     QTest::newRow("never set, off") << at(8, 30) << false << false << "не задано, выкл.";
     QTest::newRow("never set, on") << at(8, 30) << false << true << "не задано, вкл.";
     QTest::newRow("a stored 0 is no time") << 0u << true << true << "не задано, вкл.";
-    // 2026-01-01 06:30 UTC is 09:30 in Moscow, the zone the test runs in.
-    QTest::newRow("in the machine's zone") << 1767249000u << true << true << "09:30, вкл.";
+    // 2026-01-01 06:30 UTC as the zone the test runs in (TZ) tells it.
+    const QDateTime there
+        = QDateTime::fromSecsSinceEpoch(1767249000, QTimeZone(qgetenv("TZ")));
+    QTest::newRow("in the machine's zone")
+        << 1767249000u << true << true << there.toString("HH:mm") + ", вкл.";
     QTest::newRow("just before midnight") << at(23, 59) << true << true << "23:59, вкл.";
 }
 

@@ -4,19 +4,24 @@
 
 #include "main.h"
 #include "support.h"
+#include "widget_state.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
+#include <unistd.h>
+
 static bool child_mode = false;
 
 // In the child: report each box before the window, answer it with its
-// first button; then report the window and close it as a user would.
+// first button; then report the window and close it as a user would,
+// reporting each box on the way out too.
 static void print_box(QMessageBox *box)
 {
     QStringList buttons;
@@ -28,6 +33,37 @@ static void print_box(QMessageBox *box)
            buttons.join(',').toUtf8().constData(), box->font().pointSize());
     fflush(stdout);
     BoxAnswerer::click(buttons.value(0))(box);
+}
+
+// A caption wider than its label is cut off on screen.
+static QString clipped_captions(QWidget *window)
+{
+    QStringList clipped;
+    for (QLabel *label : window->findChildren<QLabel *>())
+        if (label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
+            clipped << label->objectName();
+    return clipped.join(',');
+}
+
+// "Да" to the close confirmation, the first button of any other box.
+static void print_closing_box(QMessageBox *box)
+{
+    printf("closing.box=%s\n", box->text().toUtf8().constData());
+    fflush(stdout);
+    QString answer = box->buttons().value(0)->text();
+    for (QAbstractButton *b : box->buttons())
+        if (b->text() == QStringLiteral("Да"))
+            answer = b->text();
+    BoxAnswerer::click(answer)(box);
+}
+
+// The slots' entries of the alarm table, the clock's left out.
+template<class T> static QString joined(const QVector<T> &table)
+{
+    QStringList out;
+    for (int i = 0; i < NUM_CALLS; ++i)
+        out << QString::number(table[i]);
+    return out.join(',');
 }
 
 static void child_hook()
@@ -50,12 +86,21 @@ static void child_hook()
                qPrintable(QApplication::applicationVersion()),
                qPrintable(QApplication::applicationName()),
                qPrintable(QApplication::organizationName()));
+        printf("clipped=%s\ntimes=%s\nused=%s\n", qPrintable(clipped_captions(w)),
+               qPrintable(joined(u_time)), qPrintable(joined(is_used)));
         fflush(stdout);
-        // The close confirmation, then the transfer result (no device here).
+        // A file left beside settings.cfg stands for an edit made while the
+        // window is open.
+        if (QFile::exists("settings.cfg.edited")) {
+            QFile::remove("settings.cfg");
+            QFile::rename("settings.cfg.edited", "settings.cfg");
+        }
+        // The close confirmation, the transfer result (no device here), and
+        // whatever the save has to say.
         delete answerer;
         answerer = new BoxAnswerer;
-        answerer->then(BoxAnswerer::click(QStringLiteral("Да")))
-            .then(BoxAnswerer::click(QStringLiteral("Ok")));
+        for (int i = 0; i < 4; ++i)
+            answerer->then(print_closing_box);
         w->close();
     });
     finder->start(50);
@@ -78,7 +123,15 @@ private slots:
     void largest_tables_start();
     void missing_counts_are_named_data();
     void missing_counts_are_named();
+    void broken_settings_are_kept_aside_data();
     void broken_settings_are_kept_aside();
+    void unreadable_settings_are_told_before_the_window_data();
+    void unreadable_settings_are_told_before_the_window();
+    void write_box_only_when_the_close_cannot_save_data();
+    void write_box_only_when_the_close_cannot_save();
+    void schedule_survives_a_restart_data();
+    void schedule_survives_a_restart();
+    void captions_fit_their_labels();
 
 private:
     struct Run
@@ -87,6 +140,8 @@ private:
         QMap<QString, QString> out; // the last value of each name
         QByteArray settings_after;
         QStringList box_texts; // every box, in order
+        QStringList boxes_before_window;
+        QStringList closing_boxes;
     };
     Run run(const QByteArray &settings, const QByteArray *style, QTemporaryDir *in = nullptr);
 };
@@ -101,7 +156,7 @@ TestStartup::Run TestStartup::run(const QByteArray &settings, const QByteArray *
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     };
-    Run result {-1, {}, {}, {}};
+    Run result {-1, {}, {}, {}, {}, {}};
     if (!settings.isNull())
         put("settings.cfg", settings);
     if (style)
@@ -116,10 +171,18 @@ TestStartup::Run TestStartup::run(const QByteArray &settings, const QByteArray *
     result.exit_code = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -2;
     for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
         const int eq = line.indexOf('=');
-        if (eq > 0)
-            result.out[QString::fromUtf8(line.left(eq))] = QString::fromUtf8(line.mid(eq + 1));
-        if (line.startsWith("box.text="))
-            result.box_texts << QString::fromUtf8(line.mid(eq + 1));
+        if (eq <= 0)
+            continue;
+        const QString key = QString::fromUtf8(line.left(eq));
+        const QString value = QString::fromUtf8(line.mid(eq + 1));
+        result.out[key] = value;
+        if (key == QLatin1String("box.text")) {
+            result.box_texts << value;
+            if (!result.out.contains("pos"))
+                result.boxes_before_window << value;
+        } else if (key == QLatin1String("closing.box")) {
+            result.closing_boxes << value;
+        }
     }
     QFile f(dir.filePath("settings.cfg"));
     if (f.open(QIODevice::ReadOnly))
@@ -296,25 +359,155 @@ void TestStartup::missing_counts_are_named()
     QCOMPARE(r.out.value("box.icon").toInt(), int(QMessageBox::Warning));
 }
 
+void TestStartup::broken_settings_are_kept_aside_data()
+{
+    QTest::addColumn<QByteArray>("earlier_copy"); // null: none
+    QTest::newRow("first break") << QByteArray();
+    QTest::newRow("a copy from an earlier break is replaced")
+        << QByteArray(FOUR_BY_THREE + "[names]\nname1=Older\n");
+}
+
 void TestStartup::broken_settings_are_kept_aside()
 {
+    QFETCH(QByteArray, earlier_copy);
     // A section header left open swallows the lines up to the next "]": the
     // INI reader calls it a format error, and those lines would be lost.
     const QByteArray broken = FOUR_BY_THREE + "[names\nname1=Kept\n[view]\nh_offset=5\n";
     QTemporaryDir dir;
-    QFile f(dir.filePath("settings.cfg"));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(broken);
-    f.close();
+    if (!earlier_copy.isNull()) {
+        QFile older(dir.filePath("settings.cfg.bak"));
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write(earlier_copy);
+    }
     const Run r = run(broken, nullptr, &dir);
     QCOMPARE(r.exit_code, 0);
-    QVERIFY2(r.out.value("box.text").contains("settings.cfg.bak"),
-             qPrintable(r.out.value("box.text")));
+    QCOMPARE(r.boxes_before_window.size(), 1);
+    QVERIFY2(r.boxes_before_window[0].contains("settings.cfg.bak"),
+             qPrintable(r.boxes_before_window[0]));
     QCOMPARE(r.out.value("box.icon").toInt(), int(QMessageBox::Warning));
     QCOMPARE(r.out.value("visible"), QStringLiteral("1"));
     QFile backup(dir.filePath("settings.cfg.bak"));
     QVERIFY(backup.open(QIODevice::ReadOnly));
     QCOMPARE(backup.readAll(), broken);
+    // The file was malformed when read; writing it back went well.
+    QVERIFY2(!r.closing_boxes.contains("Ошибка записи настроек"),
+             qPrintable(r.closing_boxes.join('|')));
+    QVERIFY(r.settings_after.contains("time12="));
+}
+
+void TestStartup::unreadable_settings_are_told_before_the_window_data()
+{
+    QTest::addColumn<bool>("folder"); // else a file without read permission
+    QTest::newRow("settings.cfg is a folder") << true;
+    QTest::newRow("no read permission") << false;
+}
+
+void TestStartup::unreadable_settings_are_told_before_the_window()
+{
+    QFETCH(bool, folder);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("settings.cfg");
+    if (folder) {
+        QVERIFY(QDir().mkdir(file)); // unreadable as a file, even for root
+    } else {
+        if (geteuid() == 0)
+            QSKIP("root reads files whatever their mode");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(FOUR_BY_THREE);
+        f.close();
+        QVERIFY(f.setPermissions(QFileDevice::WriteOwner));
+    }
+    const Run r = run(QByteArray(), nullptr, &dir);
+    QVERIFY2(!r.boxes_before_window.isEmpty(), "no box before the window");
+    QCOMPARE(r.boxes_before_window[0], QStringLiteral("Файл settings.cfg не удаётся прочитать."));
+    QCOMPARE(r.out.value("box.buttons"), QStringLiteral("Ok"));
+    QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+}
+
+void TestStartup::write_box_only_when_the_close_cannot_save_data()
+{
+    QTest::addColumn<bool>("read_only");
+    QTest::addColumn<QByteArray>("edited"); // put in place while the window is open
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("read-only file") << true << QByteArray() << true;
+    // Malformed when the save reads it again; writing it goes well.
+    QTest::newRow("edited into a malformed file while open")
+        << false << QByteArray(FOUR_BY_THREE + "[names\nname1=Typo\n") << false;
+}
+
+void TestStartup::write_box_only_when_the_close_cannot_save()
+{
+    QFETCH(bool, read_only);
+    QFETCH(QByteArray, edited);
+    QFETCH(bool, fails);
+    if (read_only && geteuid() == 0)
+        QSKIP("root writes files whatever their mode");
+    QTemporaryDir dir;
+    auto put = [&](const char *name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    put("settings.cfg", FOUR_BY_THREE);
+    if (!edited.isNull())
+        put("settings.cfg.edited", edited);
+    if (read_only)
+        QVERIFY(QFile::setPermissions(dir.filePath("settings.cfg"), QFileDevice::ReadOwner));
+    const Run r = run(QByteArray(), nullptr, &dir);
+    QCOMPARE(r.exit_code, 0);
+    QVERIFY(r.boxes_before_window.isEmpty());
+    QVERIFY2(r.closing_boxes.filter("Ошибка записи настроек").size() == (fails ? 1 : 0),
+             qPrintable(r.closing_boxes.join('|')));
+    if (fails)
+        QCOMPARE(r.settings_after, FOUR_BY_THREE);
+    else
+        QVERIFY(r.settings_after.contains("time12="));
+}
+
+// Written by one run, read by the next, as after a restart; times with
+// the top bit set are the years from 2038 on.
+void TestStartup::schedule_survives_a_restart_data()
+{
+    QTest::addColumn<QString>("times");
+    QTest::addColumn<QString>("used");
+    QTest::newRow("just past 2^31, enabled") << "2147483700,2147483700"
+                                             << "1,0";
+    QTest::newRow("near the end of 32-bit time") << "4294967280,4000000020"
+                                                 << "1,1";
+    QTest::newRow("before 2038") << "2000000040,2100000000"
+                                 << "0,1";
+}
+
+void TestStartup::schedule_survives_a_restart()
+{
+    QFETCH(QString, times);
+    QFETCH(QString, used);
+    const QStringList t = times.split(','), u = used.split(',');
+    const QByteArray settings = QString("[General]\nNUM_BOX=1\nNUM_BOX_CALL=2\n"
+                                        "[times]\ntime1=%1\ntime2=%2\n[used]\nuse1=%3\nuse2=%4\n")
+                                    .arg(t[0], t[1], u[0], u[1])
+                                    .toLatin1();
+    const Run first = run(settings, nullptr);
+    QCOMPARE(first.out.value("times"), times);
+    QCOMPARE(first.out.value("used"), used);
+    const Run second = run(first.settings_after, nullptr);
+    QCOMPARE(second.out.value("times"), times);
+    QCOMPARE(second.out.value("used"), used);
+}
+
+// The form's geometry is fixed; the font start-up chooses must let the
+// captions fit (plain DejaVu Sans cuts off the first three).
+void TestStartup::captions_fit_their_labels()
+{
+    const Run r = run(FOUR_BY_THREE, nullptr);
+    QVERIFY(r.out.contains("clipped"));
+    const QStringList clipped = r.out.value("clipped").split(',', Qt::SkipEmptyParts);
+    for (const char *label : {"label", "label_2", "label_4"})
+        QVERIFY2(!clipped.contains(label), qPrintable(clipped.join(',')));
+    QEXPECT_FAIL("", "\"Время\" is 65 px wide in DejaVu Sans Condensed 16 pt, its label 61 px",
+                 Continue);
+    QVERIFY(!clipped.contains("label_3"));
 }
 
 int main(int argc, char **argv)

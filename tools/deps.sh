@@ -10,7 +10,7 @@ set -eu
 RUN_PACKAGES="cmake make g++ qtbase5-dev qtbase5-dev-tools
     fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth imagemagick"
-# coreutils, grep and util-linux (flock) are Essential, so not listed.
+# coreutils, grep and util-linux (flock, setpriv) are Essential, so not listed.
 GUEST_PACKAGES="qemu-system-x86 linux-image-amd64 busybox-static cpio xz-utils zstd
     fonts-dejavu-core fontconfig-config"
 # Sanitizer and fuzzer runtimes, the Windows cross-build, the benchmarks'

@@ -50,6 +50,8 @@ private slots:
     void ioctl_on_plain_file_fails();
     void rejected_before_ioctl_data();
     void rejected_before_ioctl();
+    void connect_leaves_no_descriptor_open_data();
+    void connect_leaves_no_descriptor_open();
 
 private:
     QString root() const { return tmp->path(); }
@@ -329,6 +331,57 @@ void TestHidLinux::rejected_before_ioctl()
     QVERIFY(!error.isEmpty());
     QVERIFY2(!error.contains(reason(ENOTTY)), qPrintable(error));
     QCOMPARE(fcntl(0, F_GETFD), stdin_flags); // descriptor 0 left alone
+}
+
+static int open_descriptors()
+{
+    return QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+}
+
+// What the window's Connect does, a hundred times: enumerate, open the
+// first interface of the device, ask its report length, close.
+void TestHidLinux::connect_leaves_no_descriptor_open_data()
+{
+    QTest::addColumn<QString>("node"); // what /dev/hidraw1 is
+    QTest::newRow("node opens") << "file";
+    QTest::newRow("node is a directory") << "dir";
+    QTest::newRow("node missing") << "none";
+}
+
+void TestHidLinux::connect_leaves_no_descriptor_open()
+{
+    QFETCH(QString, node);
+    QVERIFY(QDir(root()).mkpath("sys/class/hidraw"));
+    add_interface("hidraw0", UeventIsDir);
+    add_interface("hidraw1", usb_uevent("0003:000016C0:000005DF"));
+    add_interface("hidraw2", usb_uevent("0003:0000046D:0000C52B"));
+    if (node == "file")
+        write_file("dev/hidraw1", QByteArray());
+    else if (node == "dir")
+        QVERIFY(QDir(root()).mkpath("dev/hidraw1"));
+
+    const int before = open_descriptors();
+    int opened = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        hid::InterfaceList *list = hid::list_interfaces();
+        QVERIFY2(list, hid::last_error());
+        std::string path;
+        for (unsigned i = 0; hid::interface_path(list, i, path) != hid::Lookup::End; ++i) {
+            if (path.find("vid_16c0&pid_05df") == std::string::npos)
+                continue;
+            hid::Device *device = hid::open_device(path);
+            if (!device)
+                continue;
+            ++opened;
+            unsigned short length = 0;
+            hid::feature_report_length(device, length);
+            QVERIFY(hid::close_device(device));
+            break;
+        }
+        hid::free_interfaces(list);
+    }
+    QCOMPARE(opened, node == "file" ? 100 : 0);
+    QCOMPARE(open_descriptors(), before);
 }
 
 QTEST_APPLESS_MAIN(TestHidLinux)
