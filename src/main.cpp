@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "folder_lock.h"
 #include "global_vars.h"
 #include "message_box.h"
 #include "startup_boxes.h"
@@ -47,7 +48,9 @@ int qMain(int argc, char **argv)
     const int v_offset = conf->value(QStringLiteral("view/w_offset"), QVariant()).toInt();
 
     set_up_message_font();
-    if (!settings_usable(*conf))
+    // Before anything may write the file, a backup of a broken one included.
+    const std::unique_ptr<QLockFile> lock = lock_working_folder(conf->fileName());
+    if (!lock || !settings_usable(*conf))
         return 1;
 
     Widget w;
