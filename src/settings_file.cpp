@@ -8,6 +8,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+bool broken_copy_in_backup = false;
+
 // The system's own text, but a full disk in the user's words.
 static QString reason(const QFileDevice &file)
 {
@@ -116,7 +118,7 @@ bool save_settings(QSettings &settings, const SettingsValues &values, bool must_
     for (const auto &value : values)
         keys.insert(value.first, value.second);
 
-    if (exists) {
+    if (exists && !broken_copy_in_backup) {
         QFile current(file.filePath());
         if (!current.open(QIODevice::ReadOnly)) {
             why = current.errorString();

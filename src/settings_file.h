@@ -7,6 +7,10 @@
 
 class QSettings;
 
+// Set at start-up when settings.cfg.bak holds a copy of a file that could
+// not be read whole: the saves of this run leave that copy alone.
+extern bool broken_copy_in_backup;
+
 using SettingsValues = QVector<QPair<QString, QVariant>>;
 
 // Saves `values` over what `settings` holds into its file, whole or not at

@@ -3,6 +3,7 @@
 // with enospc_shim preloaded, which fills the disk on request.
 
 #include "fake_hid.h"
+#include "settings_file.h"
 #include "support.h"
 #include "widget.h"
 #include "widget_state.h"
@@ -29,6 +30,7 @@ private slots:
     void full_tmpfs_keeps_the_old_file_data();
     void full_tmpfs_keeps_the_old_file();
     void backup_holds_the_previous_generation();
+    void copy_of_an_unreadable_file_stays_for_the_run();
     void keys_the_program_does_not_write_survive();
     void vanished_file_or_folder_is_not_made_again_data();
     void vanished_file_or_folder_is_not_made_again();
@@ -92,6 +94,7 @@ void TestSettingsFile::init()
 void TestSettingsFile::cleanup()
 {
     w.reset();
+    broken_copy_in_backup = false;
     if (enospc_after)
         enospc_after(-1);
     QDir::setCurrent(folder);
@@ -258,6 +261,20 @@ void TestSettingsFile::backup_holds_the_previous_generation()
     QTest::mouseClick(child<QWidget>("Btn_ReadAll"), Qt::LeftButton);
     QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Данные получены"));
     QCOMPARE(drug_name[0], QStringLiteral("Second"));
+}
+
+void TestSettingsFile::copy_of_an_unreadable_file_stays_for_the_run()
+{
+    const QByteArray broken = "[General]\nNUM_BOX=2\nNUM_BOX_CALL=3\n[names\nname1=lost\n";
+    QFile copy("settings.cfg.bak");
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    QCOMPARE(copy.write(broken), qint64(broken.size()));
+    copy.close();
+    broken_copy_in_backup = true; // as the start-up sets it
+    QCOMPARE(save_all().size(), 1);
+    QCOMPARE(save_all().size(), 1);
+    QVERIFY(read_settings().contains("name1=\\x410"));
+    QCOMPARE(bytes_of("settings.cfg.bak"), broken);
 }
 
 // Whatever type Qt reads a key as, the check of the written file must
