@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "command_line.h"
+#include "folder_lock.h"
 #include "global_vars.h"
 #include "message_box.h"
 #include "settings_number.h"
@@ -63,7 +64,9 @@ int qMain(int argc, char **argv)
     const int v_offset = window_offset(QStringLiteral("view/w_offset"));
 
     set_up_message_font();
-    if (!settings_usable(*conf))
+    // Before anything may write the file, a backup of a broken one included.
+    const std::unique_ptr<QLockFile> lock = lock_working_folder(conf->fileName());
+    if (!lock || !settings_usable(*conf))
         return 1;
 
     Widget w;

@@ -19,3 +19,21 @@ void result_box(QMessageBox::Icon icon, const QString &text)
     msinfo.setText(text);
     msinfo.exec();
 }
+
+bool question_box(const QString &text, QMessageBox::Icon icon, bool no_by_default)
+{
+    QMessageBox ms;
+    QPushButton *yes = ms.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    QPushButton *no = ms.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    ms.setFont(msg_fnt);
+    yes->setFont(msg_fnt);
+    no->setFont(msg_fnt);
+    if (no_by_default) {
+        ms.setDefaultButton(no);
+        ms.setEscapeButton(no);
+    }
+    ms.setIcon(icon);
+    ms.setText(text);
+    ms.exec();
+    return ms.clickedButton() == yes;
+}

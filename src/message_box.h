@@ -11,3 +11,9 @@ void set_up_message_font();
 
 // A box with one "Ok" button, in the message font, shown modally.
 void result_box(QMessageBox::Icon icon, const QString &text);
+
+// "Да" and "Нет", in the message font, shown modally; true for "Да". With
+// `no_by_default`, Enter and Escape both answer "Нет", for a question whose
+// "Да" loses something.
+bool question_box(const QString &text, QMessageBox::Icon icon = QMessageBox::NoIcon,
+                  bool no_by_default = false);

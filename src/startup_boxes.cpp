@@ -2,6 +2,7 @@
 
 #include "message_box.h"
 #include "settings_counts.h"
+#include "settings_file.h"
 #include "widget_state.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@ static void keep_broken_settings()
     const QString copy = file + QStringLiteral(".bak");
     QFile::remove(copy);
     const bool kept = QFile::copy(file, copy);
+    broken_copy_in_backup = kept;
     result_box(QMessageBox::Warning,
                QStringLiteral("Часть файла settings.cfg не удалось прочитать. ")
                    + (kept ? QStringLiteral("Его копия сохранена как settings.cfg.bak.")

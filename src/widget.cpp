@@ -6,10 +6,13 @@
 #include "message_box.h"
 #include "schedule_window.h"
 #include "settings_counts.h"
+#include "settings_file.h"
 #include "settings_number.h"
 #include "widget_state.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 
 #include <limits>
 
@@ -68,6 +71,7 @@ Widget::Widget(QWidget *parent)
 
     load_schedule();
     add_schedule_commands(this);
+    settings_expected = QFileInfo::exists(conf->fileName());
 }
 
 Widget::~Widget()
@@ -111,18 +115,24 @@ void Widget::load_names()
         ui->lineEdit1->setText(drug_name[ui->comboBox->currentIndex()]);
 }
 
-void Widget::conf_set_val()
+bool Widget::conf_set_val()
 {
+    SettingsValues values;
     for (int i = 0; i < NUM_BOX; ++i)
-        conf->setValue(key("names/name", i), drug_name[i]);
+        values.append({key("names/name", i), drug_name[i]});
     for (int i = 0; i < NUM_CALLS; ++i) {
-        conf->setValue(key("times/time", i), u_time[i]);
-        conf->setValue(key("used/use", i), int(is_used[i]));
+        values.append({key("times/time", i), u_time[i]});
+        values.append({key("used/use", i), int(is_used[i])});
     }
-    conf->sync();
-    // A format error stays from reading; only access errors come from writing.
-    if (conf->status() == QSettings::AccessError)
-        result_box(QMessageBox::Warning, QStringLiteral("Ошибка записи настроек"));
+    QString why;
+    if (save_settings(*conf, values, settings_expected, why)) {
+        settings_expected = QFileInfo::exists(conf->fileName());
+        return true;
+    }
+    result_box(QMessageBox::Warning,
+               QStringLiteral("Ошибка записи настроек\n%1: %2")
+                   .arg(QDir::toNativeSeparators(conf->fileName()), why));
+    return false;
 }
 
 // A device sends 0 for a slot that is off, so a 0 switches the slot off

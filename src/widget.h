@@ -33,12 +33,12 @@ private slots:
 private:
     void closeEvent(QCloseEvent *event) override;
     void show_message(int e, char t);
-    void conf_set_val();
+    bool conf_set_val();
     void prep_gui();
     int data_transfer();
     int data_read();
 
-    void save_schedule();
+    bool save_schedule();
     void store_typed_name();
     bool select_slot();
     void show_slot_time();
@@ -51,4 +51,7 @@ private:
     // A time the program puts into the editor is stored as it is; one the
     // user types is taken as the next dose at that time of day.
     bool program_sets_time = false;
+    // A settings file that was there at the start, or that a save made, is
+    // not made again once it has gone (a folder moved, a stick pulled).
+    bool settings_expected = false;
 };

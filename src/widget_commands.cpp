@@ -5,7 +5,6 @@
 #include "widget_state.h"
 
 #include <QCloseEvent>
-#include <QPushButton>
 
 void Widget::on_Btn_ReadAll_clicked()
 {
@@ -20,14 +19,15 @@ void Widget::on_SaveButton_clicked()
     save_schedule();
 }
 
-// What Save all and a confirmed close both do.
-void Widget::save_schedule()
+// What Save all and a confirmed close both do; false when the settings
+// could not be saved, which the user has been told.
+bool Widget::save_schedule()
 {
     // A name still being typed has not finished editing yet.
     store_typed_name();
     const int errw = data_transfer();
     show_message(errw, 1);
-    conf_set_val();
+    return conf_set_val();
 }
 
 void Widget::show_message(int e, char t)
@@ -41,18 +41,18 @@ void Widget::show_message(int e, char t)
 
 void Widget::closeEvent(QCloseEvent *event)
 {
-    QMessageBox ms;
-    QPushButton *yes = ms.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-    QPushButton *no = ms.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-    ms.setFont(msg_fnt);
-    yes->setFont(msg_fnt);
-    no->setFont(msg_fnt);
-    ms.setText(QStringLiteral("Закрыть программу?"));
-    ms.exec();
-    if (ms.clickedButton() != yes) {
+    if (!question_box(QStringLiteral("Закрыть программу?"))) {
         event->ignore();
         return;
     }
-    save_schedule();
+    // Settings that could not be saved stay in the window, unless the user
+    // gives them up; meanwhile the disk can be freed or the folder put back.
+    if (!save_schedule()
+        && !question_box(
+            QStringLiteral("Настройки не сохранены. Закрыть программу без сохранения?"),
+            QMessageBox::Warning, true)) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }

@@ -377,18 +377,23 @@ void TestCommands::unwritable_settings_are_reported()
     QTest::mouseClick(child("SaveButton"), Qt::LeftButton);
     QCOMPARE(answerer.boxes.size(), 2);
     QCOMPARE(answerer.boxes[0].text, QStringLiteral("Данные сохранены"));
-    QCOMPARE(answerer.boxes[1].text, QStringLiteral("Ошибка записи настроек"));
+    // The second line names the file and says why.
+    const QStringList lines = answerer.boxes[1].text.split('\n');
+    QCOMPARE(lines.value(0), QStringLiteral("Ошибка записи настроек"));
+    QVERIFY2(lines.value(1).startsWith(QDir::current().absoluteFilePath("settings.cfg") + ": "),
+             qPrintable(lines.value(1)));
     QCOMPARE(answerer.boxes[1].icon, QMessageBox::Warning);
     QCOMPARE(answerer.boxes[1].buttons, QStringList("Ok"));
     QCOMPARE(answerer.boxes[1].font_size, 18);
 
-    // The close still goes ahead once the user has been told.
+    // The close asks before it gives the settings up.
     answerer.then(BoxAnswerer::click("Да"))
         .then(BoxAnswerer::click("Ok"))
-        .then(BoxAnswerer::click("Ok"));
+        .then(BoxAnswerer::click("Ok"))
+        .then(BoxAnswerer::click("Да"));
     QVERIFY(w->close());
-    QCOMPARE(answerer.boxes.size(), 5);
-    QCOMPARE(answerer.boxes[4].text, QStringLiteral("Ошибка записи настроек"));
+    QCOMPARE(answerer.boxes.size(), 6);
+    QCOMPARE(answerer.boxes[4].text, answerer.boxes[1].text);
     w.reset();
     QVERIFY(QDir().rmdir("settings.cfg"));
 }
@@ -401,10 +406,6 @@ void TestCommands::save_that_works_after_a_failed_one()
     answerer.then(BoxAnswerer::click("Ok")).then(BoxAnswerer::click("Ok"));
     QTest::mouseClick(child<QWidget>("SaveButton"), Qt::LeftButton);
     QVERIFY(read_settings().contains("time6="));
-    QEXPECT_FAIL("",
-                 "the settings object keeps the first error it met, and each later save "
-                 "reports it again",
-                 Continue);
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Данные сохранены"));
 }

@@ -1,0 +1,191 @@
+// One program per working folder: each instance is a process of its own,
+// this binary run with --child, which starts the program through qMain.
+
+#include "main.h"
+#include "support.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+static bool child_mode = false;
+static bool hold = false; // keep the window open until killed
+
+// In the child: report each box and answer it with its first button; report
+// the window once it is up, then close it with "Да" unless told to hold.
+static void child_hook()
+{
+    if (!child_mode)
+        return;
+    auto *answerer = new BoxAnswerer;
+    answerer->then([](QMessageBox *box) {
+        printf("box.text=%s\nbox.icon=%d\n", box->text().toUtf8().constData(), int(box->icon()));
+        fflush(stdout);
+        BoxAnswerer::click(box->buttons().value(0)->text())(box);
+    });
+    auto *finder = new QTimer;
+    QObject::connect(finder, &QTimer::timeout, [answerer, finder]() mutable {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != QLatin1String("Widget") || !w->isVisible())
+                continue;
+            finder->stop();
+            printf("visible=1\n");
+            fflush(stdout);
+            if (hold)
+                return;
+            delete answerer; // the close confirmation, then the transfer result
+            answerer = new BoxAnswerer;
+            answerer->then(BoxAnswerer::click(QStringLiteral("Да")))
+                .then(BoxAnswerer::click(QStringLiteral("Ok")));
+            w->close();
+            return;
+        }
+    });
+    finder->start(20);
+}
+Q_COREAPP_STARTUP_FUNCTION(child_hook)
+
+class TestFolderLock : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void second_instance_is_refused();
+    void lock_of_a_killed_program_is_taken_over();
+};
+
+static const QByteArray SETTINGS = "[General]\nNUM_BOX=4\nNUM_BOX_CALL=3\n[names]\nname1=First\n";
+
+static void put_settings(const QTemporaryDir &dir)
+{
+    QFile f(dir.filePath("settings.cfg"));
+    if (!f.open(QIODevice::WriteOnly) || f.write(SETTINGS) != SETTINGS.size())
+        qFatal("cannot write settings.cfg");
+}
+
+static QByteArray bytes_of(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+static void start(QProcess &child, const QTemporaryDir &dir, bool hold_open)
+{
+    child.setWorkingDirectory(dir.path());
+    QStringList args {"--child"};
+    if (hold_open)
+        args << "--hold";
+    child.start(QCoreApplication::applicationFilePath(), args);
+}
+
+// Until the child's window is up.
+static bool window_up(QProcess &child)
+{
+    QByteArray out;
+    while (!out.contains("visible=1\n")) {
+        if (!child.waitForReadyRead(30000))
+            return false;
+        out += child.readAllStandardOutput();
+    }
+    return true;
+}
+
+// What a child that runs to its end printed, and how it ended.
+struct Run
+{
+    int exit_code = -1;
+    QMap<QString, QString> out;
+};
+
+static Run finish(QProcess &child)
+{
+    Run run;
+    if (!child.waitForFinished(30000)) {
+        child.kill();
+        child.waitForFinished();
+        return run;
+    }
+    run.exit_code = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -2;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        const int eq = line.indexOf('=');
+        if (eq > 0)
+            run.out[QString::fromUtf8(line.left(eq))] = QString::fromUtf8(line.mid(eq + 1));
+    }
+    return run;
+}
+
+void TestFolderLock::second_instance_is_refused()
+{
+    QTemporaryDir dir, other;
+    put_settings(dir);
+    put_settings(other);
+    QProcess first;
+    start(first, dir, true);
+    QVERIFY(window_up(first));
+    // However long the first has been open, its lock holds.
+    QFile lock(dir.filePath("settings.cfg.lock"));
+    QVERIFY(lock.open(QIODevice::ReadWrite));
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                             QFileDevice::FileModificationTime));
+    lock.close();
+
+    QProcess second;
+    start(second, dir, false);
+    const Run refused = finish(second);
+    QVERIFY(refused.exit_code > 0);
+    QCOMPARE(
+        refused.out.value("box.text"),
+        QString("Программа уже открыта для папки %1.").arg(QDir::toNativeSeparators(dir.path())));
+    QCOMPARE(refused.out.value("box.icon").toInt(), int(QMessageBox::Information));
+    QVERIFY(!refused.out.contains("visible"));
+    QCOMPARE(bytes_of(dir.filePath("settings.cfg")), SETTINGS);
+    QVERIFY(!QFileInfo::exists(dir.filePath("settings.cfg.bak")));
+
+    // Another folder is another device's setup: it opens beside the first.
+    QProcess beside;
+    start(beside, other, false);
+    const Run opened = finish(beside);
+    QCOMPARE(opened.out.value("visible"), QStringLiteral("1"));
+    QCOMPARE(opened.exit_code, 0);
+    QVERIFY(bytes_of(other.filePath("settings.cfg")).contains("time12="));
+
+    first.kill();
+    QVERIFY(first.waitForFinished());
+}
+
+void TestFolderLock::lock_of_a_killed_program_is_taken_over()
+{
+    QTemporaryDir dir;
+    put_settings(dir);
+    QProcess killed;
+    start(killed, dir, true);
+    QVERIFY(window_up(killed));
+    killed.kill(); // SIGKILL: the lock file stays behind
+    QVERIFY(killed.waitForFinished());
+    QVERIFY(QFileInfo::exists(dir.filePath("settings.cfg.lock")));
+
+    QProcess next;
+    start(next, dir, false);
+    const Run run = finish(next);
+    QCOMPARE(run.out.value("visible"), QStringLiteral("1"));
+    QCOMPARE(run.exit_code, 0);
+    QVERIFY(bytes_of(dir.filePath("settings.cfg")).contains("time12="));
+    QVERIFY(!QFileInfo::exists(dir.filePath("settings.cfg.lock")));
+}
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--child") == 0) {
+        child_mode = true;
+        hold = argc > 2 && qstrcmp(argv[2], "--hold") == 0;
+        return qMain(argc, argv);
+    }
+    QApplication app(argc, argv);
+    TestFolderLock test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_folder_lock.moc"

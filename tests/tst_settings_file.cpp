@@ -1,0 +1,390 @@
+// Saving settings.cfg when the disk is full, when the file or its folder
+// has gone, and closing the window after such a save failed. The test runs
+// with enospc_shim preloaded, which fills the disk on request.
+
+#include "fake_hid.h"
+#include "settings_file.h"
+#include "support.h"
+#include "widget.h"
+#include "widget_state.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStorageInfo>
+#include <QTest>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+class TestSettingsFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void full_disk_keeps_the_old_file_data();
+    void full_disk_keeps_the_old_file();
+    void full_tmpfs_keeps_the_old_file_data();
+    void full_tmpfs_keeps_the_old_file();
+    void backup_holds_the_previous_generation();
+    void copy_of_an_unreadable_file_stays_for_the_run();
+    void keys_the_program_does_not_write_survive();
+    void vanished_file_or_folder_is_not_made_again_data();
+    void vanished_file_or_folder_is_not_made_again();
+    void close_after_a_failed_save_data();
+    void close_after_a_failed_save();
+
+private:
+    void connect_device();
+    QList<SeenBox> save_all();
+    QByteArray save_once(); // the bytes a save of the schedule writes
+    template<class T> T *child(const char *name) { return w->findChild<T *>(name); }
+    QScopedPointer<Widget> w;
+    QString folder; // the working folder, as the program's settings know it
+    QString path;
+};
+
+static const QByteArray OLD = "[General]\nNUM_BOX=2\nNUM_BOX_CALL=3\n"
+                              "[names]\nname1=Old\n[view]\nh_offset=7\n";
+static const QString FAILED = QStringLiteral("Ошибка записи настроек\n%1: %2");
+
+static QByteArray bytes_of(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+static void (*enospc_after)(long) = nullptr;
+
+// Ahead of now, so that no transfer moves them on and every save of the
+// schedule writes the same bytes.
+static void fixed_times()
+{
+    for (int i = 0; i < NUM_CALLS; ++i)
+        u_time[i] = quint32(QDateTime::currentSecsSinceEpoch() + 3600 + i);
+}
+
+void TestSettingsFile::initTestCase()
+{
+    enospc_after = reinterpret_cast<void (*)(long)>(dlsym(RTLD_DEFAULT, "enospc_after"));
+    folder = QDir::currentPath();
+    path = QDir(folder).absoluteFilePath("settings.cfg");
+}
+
+void TestSettingsFile::init()
+{
+    QDir::setCurrent(folder);
+    for (const QString &name : QDir(folder).entryList(QDir::Files))
+        QFile::remove(name);
+    write_settings(OLD);
+    fake_hid::reset();
+    w.reset(new Widget);
+    QVERIFY(show_active(w.data()));
+    connect_device();
+    fixed_times();
+    auto *name = child<QLineEdit>("lineEdit1");
+    name->setFocus();
+    name->selectAll();
+    type_text(name, QString::fromUtf8("Аспирин"));
+}
+
+void TestSettingsFile::cleanup()
+{
+    w.reset();
+    broken_copy_in_backup = false;
+    if (enospc_after)
+        enospc_after(-1);
+    QDir::setCurrent(folder);
+}
+
+void TestSettingsFile::connect_device()
+{
+    fake_hid::script().interfaces = {{"/dev/hidraw0#vid_16c0&pid_05df", true, true, 5}};
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok"));
+    QTest::mouseClick(child<QWidget>("ConnectButton"), Qt::LeftButton);
+    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Устройство подключено"));
+}
+
+// Save all, with every box it shows answered "Ok".
+QList<SeenBox> TestSettingsFile::save_all()
+{
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok")).then(BoxAnswerer::click("Ok"));
+    QTest::mouseClick(child<QWidget>("SaveButton"), Qt::LeftButton);
+    return answerer.boxes;
+}
+
+QByteArray TestSettingsFile::save_once()
+{
+    const QList<SeenBox> boxes = save_all();
+    const QByteArray saved = read_settings();
+    write_settings(OLD);
+    QFile::remove("settings.cfg.bak");
+    return boxes.size() == 1 ? saved : QByteArray();
+}
+
+void TestSettingsFile::full_disk_keeps_the_old_file_data()
+{
+    // Room for old_files times the old file and new_halves times half the
+    // new one, plus extra bytes. The save writes the backup, then the new
+    // file once to check it (Qt's own write), then once in place.
+    QTest::addColumn<int>("old_files");
+    QTest::addColumn<int>("new_halves");
+    QTest::addColumn<int>("extra");
+    QTest::addColumn<bool>("backup_made");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no room at all")
+        << 0 << 0 << 0 << false
+        << "копию settings.cfg.bak сохранить не удалось: на диске нет места";
+    QTest::newRow("room for the backup only")
+        << 1 << 0 << 0 << true
+        << QString("не удалось записать временный файл в %1").arg(QDir::tempPath());
+    // Where Qt says nothing and puts the short file in place.
+    QTest::newRow("room for the backup and half the new file")
+        << 1 << 1 << 0 << true << "файл записался не полностью (возможно, на диске нет места)";
+    QTest::newRow("room for all but the new file's last bytes")
+        << 1 << 4 << -10 << true << "на диске нет места";
+}
+
+void TestSettingsFile::full_disk_keeps_the_old_file()
+{
+    QFETCH(int, old_files);
+    QFETCH(int, new_halves);
+    QFETCH(int, extra);
+    QFETCH(bool, backup_made);
+    QFETCH(QString, reason);
+    if (!enospc_after)
+        QSKIP("enospc_shim is not preloaded (CTest preloads it)");
+    const QByteArray saved = save_once();
+    QVERIFY(saved.contains("name1=\\x410"));
+
+    enospc_after(old_files * OLD.size() + new_halves * saved.size() / 2 + extra);
+    const QList<SeenBox> boxes = save_all();
+    enospc_after(-1);
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[0].text, QStringLiteral("Данные сохранены"));
+    QCOMPARE(boxes[1].text, FAILED.arg(path, reason));
+    QCOMPARE(boxes[1].icon, QMessageBox::Warning);
+    QCOMPARE(read_settings(), OLD);
+    QCOMPARE(bytes_of("settings.cfg.bak"), backup_made ? OLD : QByteArray("(missing)"));
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden),
+             backup_made ? QStringList({"settings.cfg", "settings.cfg.bak"})
+                         : QStringList({"settings.cfg"}));
+
+    // Nothing in the window was lost: with room again, the same save works.
+    QCOMPARE(save_all().size(), 1);
+    QCOMPARE(read_settings(), saved);
+}
+
+void TestSettingsFile::full_tmpfs_keeps_the_old_file_data()
+{
+    QTest::addColumn<int>("free_pages");
+    QTest::addColumn<bool>("backup_made");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no page free")
+        << 0 << false << "копию settings.cfg.bak сохранить не удалось: на диске нет места";
+    QTest::newRow("one page free, for the backup") << 1 << true << "на диске нет места";
+}
+
+// The same on a real file system, filled up to the page.
+void TestSettingsFile::full_tmpfs_keeps_the_old_file()
+{
+    QFETCH(int, free_pages);
+    QFETCH(bool, backup_made);
+    QFETCH(QString, reason);
+    if (geteuid() != 0)
+        QSKIP("mounting a tmpfs needs root");
+    w.reset();
+    // Mounted over the working folder, where the program's settings point.
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", folder}) != 0)
+        QSKIP("cannot mount a tmpfs here");
+    struct Unmount
+    {
+        QString at;
+        ~Unmount()
+        {
+            QDir::setCurrent("/");
+            QProcess::execute("umount", {at});
+            QDir::setCurrent(at);
+        }
+    } unmount {folder};
+    QDir::setCurrent(folder);
+    write_settings(OLD);
+    w.reset(new Widget);
+    connect_device();
+    fixed_times();
+    child<QLineEdit>("lineEdit1")->setText(QString::fromUtf8("Аспирин"));
+    const QByteArray saved = save_once();
+    QVERIFY(saved.contains("name1=\\x410"));
+
+    QFile filler("filler");
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    const qint64 fill = QStorageInfo(folder).bytesAvailable() - free_pages * 4096;
+    QCOMPARE(filler.write(QByteArray(int(fill), 'f')), fill);
+    QVERIFY(filler.flush());
+    filler.close();
+    QCOMPARE(QStorageInfo(folder).bytesAvailable(), qint64(free_pages * 4096));
+
+    const QList<SeenBox> boxes = save_all();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].text, FAILED.arg(path, reason));
+    QCOMPARE(read_settings(), OLD);
+    QCOMPARE(bytes_of("settings.cfg.bak"), backup_made ? OLD : QByteArray("(missing)"));
+
+    QVERIFY(filler.remove());
+    QCOMPARE(save_all().size(), 1);
+    QCOMPARE(read_settings(), saved);
+    w.reset();
+}
+
+void TestSettingsFile::backup_holds_the_previous_generation()
+{
+    QCOMPARE(save_all().size(), 1);
+    const QByteArray first = read_settings();
+    QVERIFY(first.contains("name1=\\x410"));
+    QCOMPARE(bytes_of("settings.cfg.bak"), OLD);
+
+    child<QLineEdit>("lineEdit1")->setText("Second");
+    QCOMPARE(save_all().size(), 1);
+    QVERIFY(read_settings().contains("name1=Second"));
+    QCOMPARE(bytes_of("settings.cfg.bak"), first);
+
+    // Read all takes the names from the file as just saved.
+    drug_name[0] = "typed, not saved";
+    fake_hid::script().words = {0, 0, 0, 0, 0, 0};
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok"));
+    QTest::mouseClick(child<QWidget>("Btn_ReadAll"), Qt::LeftButton);
+    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Данные получены"));
+    QCOMPARE(drug_name[0], QStringLiteral("Second"));
+}
+
+void TestSettingsFile::copy_of_an_unreadable_file_stays_for_the_run()
+{
+    const QByteArray broken = "[General]\nNUM_BOX=2\nNUM_BOX_CALL=3\n[names\nname1=lost\n";
+    QFile copy("settings.cfg.bak");
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    QCOMPARE(copy.write(broken), qint64(broken.size()));
+    copy.close();
+    broken_copy_in_backup = true; // as the start-up sets it
+    QCOMPARE(save_all().size(), 1);
+    QCOMPARE(save_all().size(), 1);
+    QVERIFY(read_settings().contains("name1=\\x410"));
+    QCOMPARE(bytes_of("settings.cfg.bak"), broken);
+}
+
+// Whatever type Qt reads a key as, the check of the written file must
+// find it again, or no save would ever succeed on such a file.
+void TestSettingsFile::keys_the_program_does_not_write_survive()
+{
+    const QByteArray other = "[other]\nlist=a, b, c\none=@Invalid()\nbytes=@ByteArray(x\\0y)\n"
+                             "rect=@Rect(1 2 3 4)\nquoted=\"x;y\"\nspaced%20key=1\n"
+                             "cyrillic=\\x43f\n[%General]\nkey=v\n";
+    write_settings(OLD + other);
+    QCOMPARE(save_all().size(), 1);
+    const QByteArray saved = read_settings();
+    for (const char *kept :
+         {"list=a, b, c", "one=@Invalid()", "bytes=@ByteArray(x\\0y)", "rect=@Rect(1 2 3 4)",
+          "quoted=\"x;y\"", "spaced%20key=1", "cyrillic=\\x43f", "[%General]\nkey=v", "h_offset=7"})
+        QVERIFY2(saved.contains(kept), saved.constData());
+}
+
+void TestSettingsFile::vanished_file_or_folder_is_not_made_again_data()
+{
+    QTest::addColumn<bool>("whole_folder");
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("file deleted") << false << false;
+    QTest::newRow("file renamed") << false << true;
+    QTest::newRow("folder deleted") << true << false;
+    QTest::newRow("folder renamed, as a stick pulled") << true << true;
+}
+
+void TestSettingsFile::vanished_file_or_folder_is_not_made_again()
+{
+    QFETCH(bool, whole_folder);
+    QFETCH(bool, moved);
+    const QString gone = whole_folder ? folder : path;
+    const QString elsewhere = gone + ".moved";
+    QDir(elsewhere).removeRecursively();
+    if (moved)
+        QVERIFY(QFile::rename(gone, elsewhere));
+    else if (whole_folder)
+        QVERIFY(QDir(folder).removeRecursively()); // the program still runs in it
+    else
+        QVERIFY(QFile::remove(path));
+
+    const QList<SeenBox> boxes = save_all();
+    QCOMPARE(boxes.size(), 2);
+    const QString reason = whole_folder ? QString("папки %1 больше нет").arg(folder)
+                                        : QString("файл удалён или перемещён");
+    QCOMPARE(boxes[1].text, FAILED.arg(path, reason));
+    QVERIFY(!QFileInfo::exists(gone));
+    if (moved)
+        QCOMPARE(bytes_of(whole_folder ? elsewhere + "/settings.cfg" : elsewhere), OLD);
+
+    if (whole_folder) {
+        QVERIFY(QDir().mkpath(folder));
+        QDir(elsewhere).removeRecursively();
+    }
+}
+
+void TestSettingsFile::close_after_a_failed_save_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Нет") << 0 << false;
+    QTest::newRow("Escape") << 1 << false;
+    QTest::newRow("Enter") << 2 << false;
+    QTest::newRow("Да") << 3 << true;
+}
+
+void TestSettingsFile::close_after_a_failed_save()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    const BoxAnswerer::Answer answers[] = {BoxAnswerer::click("Нет"), BoxAnswerer::escape(),
+                                           BoxAnswerer::enter(), BoxAnswerer::click("Да")};
+    QVERIFY(QFile::remove(path));
+
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Да"))
+        .then(BoxAnswerer::click("Ok"))
+        .then(BoxAnswerer::click("Ok"))
+        .then(answers[answer]);
+    QCOMPARE(w->close(), closes);
+    QCOMPARE(answerer.boxes.size(), 4);
+    QCOMPARE(answerer.boxes[2].text, FAILED.arg(path, "файл удалён или перемещён"));
+    const SeenBox question = answerer.boxes[3];
+    QCOMPARE(question.text,
+             QStringLiteral("Настройки не сохранены. Закрыть программу без сохранения?"));
+    QCOMPARE(question.icon, QMessageBox::Warning);
+    QCOMPARE(question.buttons, QStringList({"Да", "Нет"}));
+    QCOMPARE(question.roles,
+             QList<QMessageBox::ButtonRole>({QMessageBox::YesRole, QMessageBox::NoRole}));
+    QCOMPARE(question.font_size, 18);
+    QCOMPARE(question.button_font_sizes, QList<int>({18, 18}));
+    QVERIFY(!question.has_parent);
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(w->isVisible(), !closes);
+    if (closes)
+        return;
+
+    // Everything is still in the window: with the file back, closing saves it.
+    QCOMPARE(drug_name[0], QString::fromUtf8("Аспирин"));
+    QCOMPARE(child<QLineEdit>("lineEdit1")->text(), QString::fromUtf8("Аспирин"));
+    write_settings(OLD);
+    answerer.then(BoxAnswerer::click("Да")).then(BoxAnswerer::click("Ok"));
+    QVERIFY(w->close());
+    QCOMPARE(answerer.boxes.size(), 6);
+    const QByteArray saved = read_settings();
+    QVERIFY(saved.contains("name1=\\x410"));
+    QVERIFY(saved.contains("time6=" + QByteArray::number(u_time[5])));
+    QCOMPARE(answerer.unexpected, 0);
+}
+
+QTEST_MAIN(TestSettingsFile)
+#include "tst_settings_file.moc"
