@@ -52,3 +52,24 @@ report_line() {
     printf '00 %02x %02x %02x %02x word=%u\n' $((w & 255)) $((w >> 8 & 255)) \
         $((w >> 16 & 255)) $((w >> 24 & 255)) "$w"
 }
+
+# wait_for SECONDS COMMAND...: polls COMMAND every half second.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.5
+    done
+}
+
+# start_device NAME ARGS...: a virtual device logging to $log/NAME.log. Start
+# devices before wine: without udevd, winebus sees only those present when it
+# starts.
+start_device() {
+    local name=$1 ready=/tmp/$1.ready
+    shift
+    rm -f "$ready"
+    "$VELLOMIN_UHID_DEVICE" --log "$log/$name.log" --ready "$ready" "$@" </dev/null &
+    wait_for 10 test -s "$ready" || { echo "FAIL: device $name did not start"; exit 1; }
+}
