@@ -17,7 +17,8 @@ usage: run_guest.sh [options] [--] TEST_BINARY [ARGS...]
   --qt-plugin REL      extra Qt plugin, relative to the plugin dir
                        (e.g. imageformats/libqjpeg.so). Repeatable.
   --timeout SEC        hard limit for the whole guest run (default 240)
-  --save-logs DIR      also write the guest's logs (device*.log ...) to DIR
+  --save-logs DIR      also write the guest's logs (device*.log ...) to DIR;
+                       NAME.b64 ones are decoded to NAME
   --keep               keep the temp dir (path is printed)
   --host-root          give the guest this machine's / read-only (virtio-9p,
                        tmpfs overlay) and run TEST_BINARY chrooted there, by
@@ -422,7 +423,13 @@ echo "run_guest: accel=$accel kernel=$kver boot=$(since "$t0" "$t_boot") to-test
 
 if [[ -n $save_logs ]]; then
     mkdir -p "$save_logs"
-    for name in "${!logs[@]}"; do printf '%s' "${logs[$name]}" > "$save_logs/$name"; done
+    for name in "${!logs[@]}"; do
+        printf '%s' "${logs[$name]}" > "$save_logs/$name"
+        # Binary files (screenshots) travel over the console in base64.
+        if [[ $name == *.b64 ]] && base64 -d "$save_logs/$name" > "$save_logs/${name%.b64}" 2>/dev/null; then
+            rm -f "$save_logs/$name"
+        fi
+    done
 fi
 
 if [[ -z $status ]]; then

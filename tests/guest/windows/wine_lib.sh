@@ -18,7 +18,7 @@ check() { # CONDITION-STATUS TEXT: pass when the status is 0
 # One line per check; 0 only when every check passed.
 finish_checks() {
     echo "checks: $passes passed, $failures failed"
-    wineserver -k 2>/dev/null
+    timeout 20 wineserver -k 2>/dev/null
     ((failures == 0 && passes > 0))
 }
 

@@ -19,7 +19,7 @@ if [[ ! -f $exe ]]; then
     echo "SKIP: no vellomin.exe in $dir (build it with tools/windows/build.sh, or set VELLOMIN_WINDOWS_DIR)"
     exit 77
 fi
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool; do
     command -v $tool >/dev/null || { echo "SKIP: no $tool (tests/guest/install-deps.sh)"; exit 77; }
 done
 echo "program: $exe"
@@ -34,12 +34,13 @@ Xvfb :7 -screen 0 800x600x24 -nolisten tcp >"$log/xvfb.err" 2>&1 &
 for ((i = 0; i < 100; i++)); do [[ -S /tmp/.X11-unix/X7 ]] && break; sleep 0.1; done
 [[ -S /tmp/.X11-unix/X7 ]] || { echo "FAIL: Xvfb did not start"; exit 1; }
 
-windows() { xdotool search --onlyvisible --name '^Vellomin$' 2>/dev/null | wc -l; }
+xdo() { timeout 20 xdotool "$@"; }
+windows() { xdo search --onlyvisible --name '^Vellomin$' 2>/dev/null | wc -l; }
 one_window() { [[ $(windows) == 1 ]]; }
 box_shown() { [[ $(windows) == 2 ]]; }
 
-screenshot() { # NAME: kept only when a check failed
-    import -window root "/tmp/$1.png" 2>/dev/null && base64 -w0 "/tmp/$1.png" >"/tmp/$1.png.b64"
+screenshot() { # NAME: kept only when a check failed (import: package imagemagick)
+    command -v import >/dev/null && timeout 20 import -window root "/tmp/$1.png" 2>/dev/null && base64 -w0 "/tmp/$1.png" >"/tmp/$1.png.b64"
 }
 keep_screenshots() { ((failures)) && cp /tmp/*.png.b64 "$log/" 2>/dev/null; }
 
@@ -51,7 +52,7 @@ t_start=$EPOCHREALTIME
 wine "$exe" >"$log/vellomin.out" 2>"$log/vellomin.err" &
 wait_for 200 one_window
 check $? "the window titled Vellomin appeared (after $(seconds_since "$t_start") s)"
-main=$(xdotool search --onlyvisible --name '^Vellomin$' | head -n 1)
+main=$(xdo search --onlyvisible --name '^Vellomin$' | head -n 1)
 [[ -n $main ]] || { screenshot start; keep_screenshots; finish_checks; exit 1; }
 sleep 1
 screenshot window
@@ -60,19 +61,19 @@ screenshot window
 # the result box, copies its text and dismisses it.
 press() {
     local name=$1 x=$2 text=$3 t0=$EPOCHREALTIME found=1
-    xdotool mousemove --window "$main" "$x" 120 click 1
+    xdo mousemove --window "$main" "$x" 120 click 1
     wait_for 60 box_shown
     check $? "$name: a result box appeared (after $(seconds_since "$t0") s)"
     screenshot "$name"
     for ((try = 0; try < 3 && found; try++)); do
-        xdotool key ctrl+c
+        xdo key ctrl+c
         sleep 0.5
         run_wine "clipboard-$name" 60 "$clipboard_exe"
         grep -qx "$text" "$log/clipboard-$name.out"
         found=$?
     done
     check $found "$name: the box says \"$text\""
-    xdotool key Return
+    xdo key Return
     wait_for 30 one_window
     check $? "$name: the box closed on Return"
 }
