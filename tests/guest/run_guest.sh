@@ -330,6 +330,10 @@ initrd=$tmp/initrd.cpio
 
 # ---- accelerator ------------------------------------------------------------
 machine=${VELLOMIN_GUEST_MACHINE:-pc}
+if [[ $machine == microvm* ]] && ((host_root)); then
+    echo "run_guest: the shared root needs PCI (virtio-9p-pci), using pc" >&2
+    machine=pc
+fi
 if [[ $machine == microvm* ]] && { ! is_elf "$vmlinux" || [[ ${VELLOMIN_GUEST_SMP:-1} != 1 ]]; }; then
     # microvm hangs on a bzImage or with more than one CPU here
     echo "run_guest: microvm needs vmlinux and 1 CPU, using pc" >&2

@@ -144,7 +144,8 @@ int main(int argc, char **argv)
         words.push_back(word);
     }
     if ((command == "find" && !words.empty()) || (command == "get" && words.size() != 1)
-        || (command == "set" && words.empty()) || (command != "find" && command != "get" && command != "set"))
+        || (command == "set" && words.empty())
+        || (command != "find" && command != "get" && command != "set"))
         return usage();
 
     hid::Device *device = open_reminder(command == "find");

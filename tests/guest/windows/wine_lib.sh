@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the wine test scripts that run inside the guest (bash, sourced).
 # Program output goes to files in $log: on the serial console wine writes
 # terminal escape codes, and the runner prints these files at the end.

@@ -8,6 +8,7 @@
 #   WINDOWS_DIR   vellomin.exe with its DLLs, or a folder holding such a folder
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=wine_lib.sh
 . "$here/wine_lib.sh"
 dir=${1:?usage: wine_program_test.sh WINDOWS_DIR CLIPBOARD_EXE SAMPLES_DIR}
 clipboard_exe=${2:?} samples=${3:?}
