@@ -18,7 +18,7 @@ target_log=$log/device1.log
 start_wine
 
 # Found among the others, with the 5-byte report (ID byte and one word).
-# wine's first start in the guest takes 15-25 s.
+# wine's first start in the guest takes 10-25 s under TCG.
 run_wine find 150 "$exe" find
 check $rc "find: exit status 0"
 check "$(grep -q '^interface .*vid_1234&pid_5678' "$log/find.out" &&
