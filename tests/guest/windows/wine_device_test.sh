@@ -10,7 +10,7 @@
 # usage: wine_device_test.sh WINE_HID_CHECK_EXE
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=wine_lib.sh
+# shellcheck source-path=SCRIPTDIR source=wine_lib.sh
 . "$here/wine_lib.sh"
 exe=${1:?usage: wine_device_test.sh WINE_HID_CHECK_EXE}
 target_log=$log/device1.log

@@ -8,16 +8,22 @@
 #   WINDOWS_DIR   vellomin.exe with its DLLs, or a folder holding such a folder
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=wine_lib.sh
+# shellcheck source-path=SCRIPTDIR source=wine_lib.sh
 . "$here/wine_lib.sh"
 dir=${1:?usage: wine_program_test.sh WINDOWS_DIR CLIPBOARD_EXE SAMPLES_DIR}
 clipboard_exe=${2:?} samples=${3:?}
 device_log=$log/device0.log
 
-exe=$dir/vellomin.exe
-[[ -f $exe ]] || exe=$(find "$dir" -maxdepth 3 -name vellomin.exe 2>/dev/null | sort | head -n 1)
-if [[ ! -f $exe ]]; then
-    echo "SKIP: no vellomin.exe in $dir (build it with tools/windows/build.sh, or set VELLOMIN_WINDOWS_DIR)"
+# The first vellomin.exe with its DLLs beside it: a build tree may also hold
+# the bare one the linker made.
+exe=''
+while IFS= read -r candidate; do
+    [[ -f $(dirname "$candidate")/Qt5Core.dll ]] && { exe=$candidate; break; }
+done < <({ [[ -f $dir/vellomin.exe ]] && echo "$dir/vellomin.exe"
+           find "$dir" -maxdepth 3 -name vellomin.exe 2>/dev/null | sort; })
+if [[ -z $exe ]]; then
+    echo "SKIP: no vellomin.exe with Qt5Core.dll beside it in $dir" \
+         "(build it with tools/windows/build.sh, or set VELLOMIN_WINDOWS_DIR)"
     exit 77
 fi
 for tool in Xvfb xdotool; do
@@ -51,8 +57,13 @@ mkdir -p "$work" && cp "$samples/settings.cfg" "$samples/style.qss" "$work/"
 cd "$work" || exit 1
 t_start=$EPOCHREALTIME
 wine "$exe" >"$log/vellomin.out" 2>"$log/vellomin.err" &
-wait_for 200 one_window
+program=$!
+running() { kill -0 "$program" 2>/dev/null; }
+window_or_exit() { one_window || ! running; }
+wait_for 200 window_or_exit
+one_window
 check $? "the window titled Vellomin appeared (after $(seconds_since "$t_start") s)"
+running || { wait "$program"; echo "the program exited with status $?"; }
 main=$(xdo search --onlyvisible --name '^Vellomin$' | head -n 1)
 [[ -n $main ]] || { screenshot start; keep_screenshots; finish_checks; exit 1; }
 sleep 1
