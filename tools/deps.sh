@@ -11,8 +11,11 @@ RUN_PACKAGES="cmake make g++ qtbase5-dev qtbase5-dev-tools
     fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth imagemagick"
 # coreutils, grep and util-linux (flock, setpriv) are Essential, so not listed.
+# The wine tests build with mingw-w64 and run wine, Xvfb and xdotool in the
+# guest straight from this machine's root.
 GUEST_PACKAGES="qemu-system-x86 linux-image-amd64 busybox-static cpio xz-utils zstd
-    fonts-dejavu-core fontconfig-config"
+    fonts-dejavu-core fontconfig-config
+    g++-mingw-w64-x86-64 wine wine64 xvfb xdotool"
 # Sanitizer and fuzzer runtimes, the Windows cross-build, the benchmarks'
 # valgrind, what the Debian package check runs, and the time zones that the
 # daylight-saving tests name, and pdftotext for the printed schedule.

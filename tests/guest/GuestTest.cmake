@@ -1,4 +1,6 @@
-# add_guest_test(NAME TARGET
+# add_guest_test(NAME TARGET|PROGRAM
+#                [WINE]                 the host's root and a wine prefix (run_guest.sh --wine);
+#                                       PROGRAM (a path) then runs there as it is
 #                [ARGS arg...]          arguments for the test binary
 #                [DEVICES "args"...]    one uhid_device per entry, started before the test
 #                [ENV NAME=VALUE...]    extra environment inside the guest
@@ -12,7 +14,7 @@ option(VELLOMIN_GUEST_SKIP_MISSING
        "Report guest tests as skipped (not failed) when qemu or the guest kernel is missing" OFF)
 
 function(add_guest_test name target)
-    cmake_parse_arguments(PARSE_ARGV 2 G "" "TIMEOUT" "ARGS;DEVICES;ENV;FILES;QT_PLUGINS")
+    cmake_parse_arguments(PARSE_ARGV 2 G "WINE" "TIMEOUT" "ARGS;DEVICES;ENV;FILES;QT_PLUGINS")
     if(G_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "add_guest_test(${name}): unknown arguments ${G_UNPARSED_ARGUMENTS}")
     endif()
@@ -24,6 +26,9 @@ function(add_guest_test name target)
 
     set(cmd "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run_guest.sh"
         --uhid-device "$<TARGET_FILE:uhid_device>" --timeout ${runner_timeout})
+    if(G_WINE)
+        list(APPEND cmd --wine)
+    endif()
     foreach(item IN LISTS G_DEVICES)
         list(APPEND cmd --device "${item}")
     endforeach()
@@ -37,7 +42,12 @@ function(add_guest_test name target)
         list(APPEND cmd --qt-plugin "${item}")
     endforeach()
 
-    add_test(NAME ${name} COMMAND ${cmd} -- "$<TARGET_FILE:${target}>" ${G_ARGS})
+    if(TARGET ${target})
+        set(program "$<TARGET_FILE:${target}>")
+    else()
+        set(program "${target}")
+    endif()
+    add_test(NAME ${name} COMMAND ${cmd} -- "${program}" ${G_ARGS})
 
     set(env "VELLOMIN_GUEST_CACHE=${CMAKE_BINARY_DIR}/guest-cache")
     if(VELLOMIN_GUEST_SKIP_MISSING)

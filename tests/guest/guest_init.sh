@@ -76,14 +76,48 @@ while read -r line; do
 done < /etc/guest/devices
 export VELLOMIN_GUEST_DEVICES=$n
 
+# run_guest.sh --host-root: the host's / read-only over virtio-9p, made
+# writable by a tmpfs overlay, becomes the test's root. The devices above
+# keep running outside it; their nodes and logs are shared.
+enter_host_root() {
+    r=/newroot
+    mkdir -p /host /overlay $r
+    mount -t 9p -o trans=virtio,version=9p2000.L,msize=262144,cache=loose,ro hostroot /host \
+        || return 1
+    mount -t tmpfs -o mode=755 tmpfs /overlay && mkdir -p /overlay/upper /overlay/work || return 1
+    mount -t overlay -o lowerdir=/host,upperdir=/overlay/upper,workdir=/overlay/work overlay $r \
+        || return 1
+    mount -t proc proc $r/proc && mount -t sysfs sysfs $r/sys && mount -t devtmpfs devtmpfs $r/dev \
+        || return 1
+    mkdir -p $r/dev/shm $r/run $r/guest $r/var/log/guest
+    # devtmpfs has no /dev/fd: bash's <(...) and wine use it.
+    ln -sf /proc/self/fd $r/dev/fd
+    for n in 0:stdin 1:stdout 2:stderr; do ln -sf /proc/self/fd/${n%%:*} $r/dev/${n#*:}; done
+    mount -t tmpfs -o mode=1777 tmpfs $r/dev/shm && mount -t tmpfs -o mode=755 tmpfs $r/run || return 1
+    mkdir -p $r/run/user/0 && chmod 700 $r/run/user/0
+    mount -o bind /guest $r/guest && mount -o bind /var/log/guest $r/var/log/guest || return 1
+    # The host's servers are not running here: no stale sockets or locks.
+    rm -rf $r/tmp/.wine-0 $r/tmp/.X11-unix $r/tmp/.X*-lock
+}
+
 export HOME=/root TMPDIR=/tmp XDG_RUNTIME_DIR=/run/user/0 LANG=C.UTF-8
-export VELLOMIN_GUEST=1 VELLOMIN_UHID_DEVICE=/bin/uhid_device VELLOMIN_GUEST_LOGDIR=/var/log/guest
-export QT_QPA_PLATFORM=offscreen
-[ -d "$QT_PLATFORM_DIR" ] && export QT_QPA_PLATFORM_PLUGIN_PATH="$QT_PLATFORM_DIR"
+export VELLOMIN_GUEST=1 VELLOMIN_UHID_DEVICE="$GUEST_UHID" VELLOMIN_GUEST_LOGDIR=/var/log/guest
+if [ "$HOST_ROOT" != 1 ]; then
+    export QT_QPA_PLATFORM=offscreen
+    [ -d "$QT_PLATFORM_DIR" ] && export QT_QPA_PLATFORM_PLUGIN_PATH="$QT_PLATFORM_DIR"
+fi
 [ -f /etc/guest/env ] && . /etc/guest/env
 
+if [ "$HOST_ROOT" = 1 ] && ! enter_host_root; then
+    echo "guest: cannot mount the host's root"
+    finish 125
+fi
+
 mark START
-cd /guest
 eval "set -- $(cat /etc/guest/cmd)"
-"$@" </dev/null
+if [ "$HOST_ROOT" = 1 ]; then
+    cd /newroot/guest && chroot /newroot "$@" </dev/null
+else
+    cd /guest && "$@" </dev/null
+fi
 finish $?

@@ -17,8 +17,13 @@ usage: run_guest.sh [options] [--] TEST_BINARY [ARGS...]
   --qt-plugin REL      extra Qt plugin, relative to the plugin dir
                        (e.g. imageformats/libqjpeg.so). Repeatable.
   --timeout SEC        hard limit for the whole guest run (default 240)
-  --save-logs DIR      also write the guest's logs (device*.log ...) to DIR
+  --save-logs DIR      also write the guest's logs (device*.log ...) to DIR;
+                       NAME.b64 ones are decoded to NAME
   --keep               keep the temp dir (path is printed)
+  --host-root          give the guest this machine's / read-only (virtio-9p,
+                       tmpfs overlay) and run TEST_BINARY chrooted there, by
+                       its host path, nothing copied
+  --wine               --host-root plus a prepared wine prefix (WINEPREFIX)
 Environment: VELLOMIN_GUEST_ACCEL=auto|kvm|tcg, VELLOMIN_GUEST_KERNEL=/boot/vmlinuz-X,
   VELLOMIN_GUEST_CACHE=DIR, VELLOMIN_GUEST_MACHINE=pc|microvm (microvm: 1 CPU, vmlinux only), VELLOMIN_GUEST_SMP=N,
   VELLOMIN_GUEST_MEM=1G, VELLOMIN_GUEST_SKIP_MISSING=1 (exit 77 if qemu or the
@@ -45,7 +50,7 @@ script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 uhid_device=${VELLOMIN_UHID_DEVICE:-}
 timeout_s=${VELLOMIN_GUEST_TIMEOUT:-240}
 save_logs=${VELLOMIN_GUEST_SAVE_LOGS:-}
-keep=0
+keep=0 host_root=0 wine=0
 devices=() files=() envs=() qt_plugins=()
 
 while (($#)); do
@@ -58,6 +63,8 @@ while (($#)); do
         --timeout) timeout_s=$2; shift 2 ;;
         --save-logs) save_logs=$2; shift 2 ;;
         --keep) keep=1; shift ;;
+        --host-root) host_root=1; shift ;;
+        --wine) host_root=1 wine=1; shift ;;
         -h|--help) usage; exit 0 ;;
         --) shift; break ;;
         -*) usage; die "unknown option $1" ;;
@@ -194,7 +201,13 @@ add_exe "$uhid_device" /usr/bin/uhid_device
 cp "$script_dir/guest_init.sh" "$root/init" && chmod 755 "$root/init"
 test_name=$(basename "$test_bin")
 closure_names=' '   # what the test and its plugins load, to decide on Qt and fonts
-add_exe "$test_bin" "/guest/bin/$test_name"
+if ((host_root)); then
+    # The guest sees this machine's files at their own paths: nothing to copy.
+    guest_cmd=$test_bin guest_uhid=$(readlink -f "$uhid_device")
+else
+    add_exe "$test_bin" "/guest/bin/$test_name"
+    guest_cmd=/guest/bin/$test_name guest_uhid=/bin/uhid_device
+fi
 test_libs=$closure_names
 
 # Modules in dependency order (modules.dep lists each module's dependencies
@@ -202,7 +215,8 @@ test_libs=$closure_names
 declare -A mod_seen=()
 mod_order=()
 add_module() {
-    local name=$1 entry rel deps dep
+    local name=$1 entry rel dep i
+    local -a deps
     entry=$(grep -E "(^|/)${name//[-_]/[-_]}\.ko(\.[a-z]+)?:" "$moddir/modules.dep" | head -1)
     [[ -n $entry ]] || missing "kernel module $name in $moddir"
     rel=${entry%%:*}
@@ -217,7 +231,10 @@ add_module() {
     decompress_to "$moddir/$rel" "$root/usr/lib/guest-modules/$base" || die "cannot unpack $rel"
     mod_order+=("$base")
 }
-for m in ${VELLOMIN_GUEST_MODULES:-hid uhid hid-generic}; do add_module "$m"; done
+modules='hid uhid hid-generic'
+# The shared root: virtio-9p over PCI, with a tmpfs overlay to make it writable.
+((host_root)) && modules+=' virtio_pci 9pnet_virtio 9p overlay'
+for m in ${VELLOMIN_GUEST_MODULES:-$modules}; do add_module "$m"; done
 printf '%s\n' "${mod_order[@]}" > "$root/etc/guest/modules.order"
 
 # Qt: the offscreen platform plugin (the guest has no display), plus fonts.
@@ -253,19 +270,58 @@ for item in "${files[@]}"; do
     [[ -f $src && -x $src ]] && add_libs "$src"
 done
 
+# ---- wine prefix -------------------------------------------------------------
+# Made once per wine version on this machine (about 10 s) and kept in the
+# cache; the guest only ever writes to it through its overlay.
+wine_prefix=''
+if ((wine)); then
+    for tool in wine wineboot wineserver; do
+        command -v "$tool" >/dev/null || missing "$tool (packages wine, wine64)"
+    done
+    wine_key=$( { wine --version 2>/dev/null; readlink -f "$(command -v wine)"; echo 'sdl-off 1'; } | sha256sum | cut -c1-16)
+    wine_prefix=$cache/wineprefix-$wine_key
+    (
+        flock 9
+        [[ -f $wine_prefix/.vellomin-ready ]] && exit 0
+        rm -rf "$wine_prefix"
+        echo "run_guest: preparing the wine prefix $wine_prefix" >&2
+        export WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+        # No display on the host side: the prefix needs none.
+        unset DISPLAY WAYLAND_DISPLAY
+        timeout -k 5 180 wineboot -i >"$tmp/wineboot.log" 2>&1 || { cat "$tmp/wineboot.log" >&2; exit 1; }
+        # wine 8.0's winebus starts its hidraw bus only when SDL is switched
+        # off: its SDL start reports success even without SDL, and then udev
+        # is never tried.
+        timeout -k 5 60 wine reg add 'HKLM\System\CurrentControlSet\Services\winebus' \
+            /v 'Enable SDL' /t REG_DWORD /d 0 /f >>"$tmp/wineboot.log" 2>&1 \
+            || { cat "$tmp/wineboot.log" >&2; exit 1; }
+        timeout -k 5 60 wineserver -w || exit 1
+        grep -q '"Enable SDL"=dword:00000000' "$wine_prefix/system.reg" || exit 1
+        touch "$wine_prefix/.vellomin-ready"
+    ) 9>"$cache/wineprefix.lock" || die "could not prepare the wine prefix $wine_prefix"
+fi
+
 # ---- run configuration ------------------------------------------------------
 token=$(head -c 8 /dev/urandom | od -An -tx1 | tr -d ' \n')
 {
     echo "TOKEN=$(q "$token")"
     echo "QT_PLATFORM_DIR=$(q "$qt_platform_dir")"
+    echo "HOST_ROOT=$host_root"
+    echo "GUEST_UHID=$(q "$guest_uhid")"
 } > "$root/etc/guest/config"
 {
-    printf '%s' "$(q "/guest/bin/$test_name")"
+    printf '%s' "$(q "$guest_cmd")"
     for a in "$@"; do printf ' %s' "$(q "$a")"; done
     echo
 } > "$root/etc/guest/cmd"
 printf '%s\n' "${devices[@]}" > "$root/etc/guest/devices"
 : > "$root/etc/guest/env"
+if ((wine)); then
+    {
+        echo "export WINEPREFIX=$(q "$wine_prefix") WINEDEBUG=-all"
+        echo "export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'"
+    } >> "$root/etc/guest/env"
+fi
 for e in "${envs[@]}"; do echo "export ${e%%=*}=$(q "${e#*=}")" >> "$root/etc/guest/env"; done
 
 initrd=$tmp/initrd.cpio
@@ -274,6 +330,10 @@ initrd=$tmp/initrd.cpio
 
 # ---- accelerator ------------------------------------------------------------
 machine=${VELLOMIN_GUEST_MACHINE:-pc}
+if [[ $machine == microvm* ]] && ((host_root)); then
+    echo "run_guest: the shared root needs PCI (virtio-9p-pci), using pc" >&2
+    machine=pc
+fi
 if [[ $machine == microvm* ]] && { ! is_elf "$vmlinux" || [[ ${VELLOMIN_GUEST_SMP:-1} != 1 ]]; }; then
     # microvm hangs on a bzImage or with more than one CPU here
     echo "run_guest: microvm needs vmlinux and 1 CPU, using pc" >&2
@@ -324,13 +384,19 @@ case $accel in
         if [[ -r /dev/kvm && -w /dev/kvm ]] && kvm_works; then accel=kvm; fi ;;
     *) die "VELLOMIN_GUEST_ACCEL must be auto, kvm or tcg" ;;
 esac
-if [[ $accel == kvm ]]; then cpu=host; else cpu=max; fi
+# QEMU 7.2's TCG faults user-mode IRET under SMAP: with plain "max" the guest
+# kernel oopses in iretq as soon as wine runs.
+if [[ $accel == kvm ]]; then cpu=host; else cpu=max,smap=off; fi
+share=()
+if ((host_root)); then
+    share=(-virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap)
+fi
 
 # ---- boot -------------------------------------------------------------------
 console=$tmp/console.log
 mkfifo "$tmp/console.fifo" || die "mkfifo failed"
 t0=$EPOCHREALTIME
-timeout -k 5 "$timeout_s" "${qemu_base[@]}" -accel "$accel" -cpu "$cpu" -initrd "$initrd" \
+timeout -k 5 "$timeout_s" "${qemu_base[@]}" -accel "$accel" -cpu "$cpu" "${share[@]}" -initrd "$initrd" \
     </dev/null >"$tmp/console.fifo" 2>"$tmp/qemu.err" &
 qpid=$!
 
@@ -361,7 +427,13 @@ echo "run_guest: accel=$accel kernel=$kver boot=$(since "$t0" "$t_boot") to-test
 
 if [[ -n $save_logs ]]; then
     mkdir -p "$save_logs"
-    for name in "${!logs[@]}"; do printf '%s' "${logs[$name]}" > "$save_logs/$name"; done
+    for name in "${!logs[@]}"; do
+        printf '%s' "${logs[$name]}" > "$save_logs/$name"
+        # Binary files (screenshots) travel over the console in base64.
+        if [[ $name == *.b64 ]] && base64 -d "$save_logs/$name" > "$save_logs/${name%.b64}" 2>/dev/null; then
+            rm -f "$save_logs/$name"
+        fi
+    done
 fi
 
 if [[ -z $status ]]; then
