@@ -3,9 +3,6 @@
 #                                       PROGRAM (a path) then runs there as it is
 #                [ARGS arg...]          arguments for the test binary
 #                [DEVICES "args"...]    one uhid_device per entry, started before the test
-#                [ENV NAME=VALUE...]    extra environment inside the guest
-#                [FILES src[:dest]...]  extra files copied into the guest
-#                [QT_PLUGINS rel...]    extra Qt plugins (platforms/libqoffscreen.so is always there)
 #                [TIMEOUT seconds])     CTest limit, default 300
 # Runs TARGET inside a QEMU guest through run_guest.sh. Needs the uhid_device
 # target, i.e. add_subdirectory(tests/guest) before the first call.
@@ -14,7 +11,7 @@ option(VELLOMIN_GUEST_SKIP_MISSING
        "Report guest tests as skipped (not failed) when qemu or the guest kernel is missing" OFF)
 
 function(add_guest_test name target)
-    cmake_parse_arguments(PARSE_ARGV 2 G "WINE" "TIMEOUT" "ARGS;DEVICES;ENV;FILES;QT_PLUGINS")
+    cmake_parse_arguments(PARSE_ARGV 2 G "WINE" "TIMEOUT" "ARGS;DEVICES")
     if(G_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "add_guest_test(${name}): unknown arguments ${G_UNPARSED_ARGUMENTS}")
     endif()
@@ -31,15 +28,6 @@ function(add_guest_test name target)
     endif()
     foreach(item IN LISTS G_DEVICES)
         list(APPEND cmd --device "${item}")
-    endforeach()
-    foreach(item IN LISTS G_ENV)
-        list(APPEND cmd --env "${item}")
-    endforeach()
-    foreach(item IN LISTS G_FILES)
-        list(APPEND cmd --file "${item}")
-    endforeach()
-    foreach(item IN LISTS G_QT_PLUGINS)
-        list(APPEND cmd --qt-plugin "${item}")
     endforeach()
 
     if(TARGET ${target})

@@ -12,22 +12,18 @@ usage: run_guest.sh [options] [--] TEST_BINARY [ARGS...]
   --device 'ARGS'      start a uhid_device with ARGS (shell words) before the
                        test; its node is exported as VELLOMIN_GUEST_HIDRAW_<n>
                        and its log is printed. Repeatable.
-  --file SRC[:DEST]    copy SRC into the guest (default DEST /guest/files/NAME)
-  --env NAME=VALUE     set in the test's environment. Repeatable.
-  --qt-plugin REL      extra Qt plugin, relative to the plugin dir
-                       (e.g. imageformats/libqjpeg.so). Repeatable.
   --timeout SEC        hard limit for the whole guest run (default 240)
   --save-logs DIR      also write the guest's logs (device*.log ...) to DIR;
                        NAME.b64 ones are decoded to NAME
+                       (default: $VELLOMIN_GUEST_SAVE_LOGS)
   --keep               keep the temp dir (path is printed)
   --host-root          give the guest this machine's / read-only (virtio-9p,
                        tmpfs overlay) and run TEST_BINARY chrooted there, by
                        its host path, nothing copied
   --wine               --host-root plus a prepared wine prefix (WINEPREFIX)
 Environment: VELLOMIN_GUEST_ACCEL=auto|kvm|tcg, VELLOMIN_GUEST_KERNEL=/boot/vmlinuz-X,
-  VELLOMIN_GUEST_CACHE=DIR, VELLOMIN_GUEST_MACHINE=pc|microvm (microvm: 1 CPU, vmlinux only), VELLOMIN_GUEST_SMP=N,
-  VELLOMIN_GUEST_MEM=1G, VELLOMIN_GUEST_SKIP_MISSING=1 (exit 77 if qemu or the
-  kernel is missing, instead of failing).
+  VELLOMIN_GUEST_CACHE=DIR, VELLOMIN_GUEST_SKIP_MISSING=1 (exit 77 if qemu or
+  the kernel is missing, instead of failing).
 EOF
 }
 
@@ -48,18 +44,15 @@ q() { local s=${1//\'/\'\\\'\'}; printf "'%s'" "$s"; }
 
 script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 uhid_device=${VELLOMIN_UHID_DEVICE:-}
-timeout_s=${VELLOMIN_GUEST_TIMEOUT:-240}
+timeout_s=240
 save_logs=${VELLOMIN_GUEST_SAVE_LOGS:-}
 keep=0 host_root=0 wine=0
-devices=() files=() envs=() qt_plugins=()
+devices=()
 
 while (($#)); do
     case $1 in
         --uhid-device) uhid_device=$2; shift 2 ;;
         --device) devices+=("$2"); shift 2 ;;
-        --file) files+=("$2"); shift 2 ;;
-        --env) [[ $2 == *=* ]] || die "--env wants NAME=VALUE"; envs+=("$2"); shift 2 ;;
-        --qt-plugin) qt_plugins+=("$2"); shift 2 ;;
         --timeout) timeout_s=$2; shift 2 ;;
         --save-logs) save_logs=$2; shift 2 ;;
         --keep) keep=1; shift ;;
@@ -87,7 +80,7 @@ busybox=$(command -v busybox) || missing "busybox (package busybox-static)"
 
 if [[ -n ${VELLOMIN_GUEST_KERNEL:-} ]]; then
     kernel=$VELLOMIN_GUEST_KERNEL
-    kver=${VELLOMIN_GUEST_KVER:-${kernel##*/vmlinuz-}}
+    kver=${kernel##*/vmlinuz-}
     [[ -r $kernel ]] || missing "kernel $kernel"
 else
     kernel='' kver=''
@@ -157,7 +150,7 @@ fi
 
 # ---- guest root -------------------------------------------------------------
 root=$tmp/root
-mkdir -p "$root"/{usr/bin,usr/sbin,usr/lib,usr/lib64,etc/guest,proc,sys,dev,tmp,run,guest/bin,guest/files,lib/guest-modules}
+mkdir -p "$root"/{usr/bin,usr/sbin,usr/lib,usr/lib64,etc/guest,proc,sys,dev,tmp,run,guest/bin,lib/guest-modules}
 # Same layout on merged-/usr hosts and others: /lib/x and /usr/lib/x are one dir.
 for d in bin sbin lib64; do ln -s "usr/$d" "$root/$d"; done
 mv "$root/lib/guest-modules" "$root/usr/lib/" && rmdir "$root/lib" && ln -s usr/lib "$root/lib"
@@ -222,7 +215,7 @@ add_module() {
     rel=${entry%%:*}
     [[ -n ${mod_seen[$rel]:-} ]] && return
     mod_seen[$rel]=1
-    deps=(${entry#*:})
+    read -ra deps <<<"${entry#*:}"
     for ((i = ${#deps[@]} - 1; i >= 0; i--)); do
         dep=$(basename "${deps[i]}"); add_module "${dep%%.ko*}"
     done
@@ -234,22 +227,20 @@ add_module() {
 modules='hid uhid hid-generic'
 # The shared root: virtio-9p over PCI, with a tmpfs overlay to make it writable.
 ((host_root)) && modules+=' virtio_pci 9pnet_virtio 9p overlay'
-for m in ${VELLOMIN_GUEST_MODULES:-$modules}; do add_module "$m"; done
+for m in $modules; do add_module "$m"; done
 printf '%s\n' "${mod_order[@]}" > "$root/etc/guest/modules.order"
 
 # Qt: the offscreen platform plugin (the guest has no display), plus fonts.
 qt_platform_dir=''
 if [[ $test_libs == *' libQt5Gui.so.5 '* ]]; then
     qtgui=$(ldd "$test_bin" | awk '$1 == "libQt5Gui.so.5" {print $3}')
-    qt_plugin_dir=${VELLOMIN_GUEST_QT_PLUGIN_DIR:-$(dirname "$(readlink -f "$qtgui")")/qt5/plugins}
-    for p in platforms/libqoffscreen.so "${qt_plugins[@]}"; do
-        [[ -f $qt_plugin_dir/$p ]] || missing "Qt plugin $qt_plugin_dir/$p"
-        add_exe "$qt_plugin_dir/$p" "$qt_plugin_dir/$p"
-    done
-    qt_platform_dir=$qt_plugin_dir/platforms
+    qt_platform_dir=$(dirname "$(readlink -f "$qtgui")")/qt5/plugins/platforms
+    offscreen=$qt_platform_dir/libqoffscreen.so
+    [[ -f $offscreen ]] || missing "Qt plugin $offscreen"
+    add_exe "$offscreen" "$offscreen"
 fi
 if [[ $closure_names == *' libfontconfig.so.1 '* ]]; then
-    fonts=${VELLOMIN_GUEST_FONTS:-/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf}
+    fonts='/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf'
     nfonts=0
     for f in $fonts; do
         [[ -f $f ]] || continue
@@ -261,14 +252,6 @@ fi
 [[ -d /usr/lib/locale/C.utf8 ]] && mkdir -p "$root/usr/lib/locale" && cp -r /usr/lib/locale/C.utf8 "$root/usr/lib/locale/"
 printf 'root:x:0:0:root:/root:/bin/sh\n' > "$root/etc/passwd"
 printf 'root:x:0:\n' > "$root/etc/group"
-
-for item in "${files[@]}"; do
-    src=${item%%:*}
-    if [[ $item == *:* ]]; then dest=${item#*:}; else dest=/guest/files/$(basename "$src"); fi
-    [[ -e $src ]] || die "--file: no such file $src"
-    mkdir -p "$root$(dirname "$dest")" && cp -rL "$src" "$root$dest" || die "cannot copy $src"
-    [[ -f $src && -x $src ]] && add_libs "$src"
-done
 
 # ---- wine prefix -------------------------------------------------------------
 # Made once per wine version on this machine (about 10 s) and kept in the
@@ -322,34 +305,23 @@ if ((wine)); then
         echo "export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'"
     } >> "$root/etc/guest/env"
 fi
-for e in "${envs[@]}"; do echo "export ${e%%=*}=$(q "${e#*=}")" >> "$root/etc/guest/env"; done
 
 initrd=$tmp/initrd.cpio
 (cd "$root" && find . -mindepth 1 | LC_ALL=C sort | cpio -o -H newc -R 0:0 --quiet) > "$initrd" \
     || die "cpio failed"
 
 # ---- accelerator ------------------------------------------------------------
-machine=${VELLOMIN_GUEST_MACHINE:-pc}
-if [[ $machine == microvm* ]] && ((host_root)); then
-    echo "run_guest: the shared root needs PCI (virtio-9p-pci), using pc" >&2
-    machine=pc
-fi
-if [[ $machine == microvm* ]] && { ! is_elf "$vmlinux" || [[ ${VELLOMIN_GUEST_SMP:-1} != 1 ]]; }; then
-    # microvm hangs on a bzImage or with more than one CPU here
-    echo "run_guest: microvm needs vmlinux and 1 CPU, using pc" >&2
-    machine=pc
-fi
-append="console=ttyS0 quiet panic=-1 ${VELLOMIN_GUEST_APPEND:-}"
-qemu_base=("$qemu" -M "$machine" -m "${VELLOMIN_GUEST_MEM:-1G}" -smp "${VELLOMIN_GUEST_SMP:-1}"
+# shellcheck disable=SC2054 # commas inside qemu's option values
+qemu_base=("$qemu" -M pc -m 1G -smp 1
            -nographic -nodefaults -no-user-config -no-reboot -serial stdio -monitor none
            -fw_cfg name=etc/sercon-port,string=0
-           -kernel "$vmlinux" -append "$append")
+           -kernel "$vmlinux" -append 'console=ttyS0 quiet panic=-1')
 
 # /dev/kvm can exist and still hang a guest (nested setups), so KVM is used
 # only after a tiny guest has booted with it; the verdict is cached per host.
 kvm_works() {
-    local key verdict probe
-    local vdir=${VELLOMIN_GUEST_KVM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vellomin-guest}
+    local key verdict
+    local vdir=${XDG_CACHE_HOME:-$HOME/.cache}/vellomin-guest
     # The verdict belongs to the host, not the build: keep it out of the build dir.
     mkdir -p "$vdir" 2>/dev/null && [[ -w $vdir ]] || vdir=$cache
     key=$( { uname -r; "$qemu" --version | head -1; echo "$ksum"; } | sha256sum | cut -c1-16)
@@ -362,7 +334,7 @@ kvm_works() {
         printf '#!/bin/sh\necho KVM-PROBE-OK\npoweroff -f\n' > "$tmp/probe/init"
         chmod 755 "$tmp/probe/init"
         { cat "$initrd"; (cd "$tmp/probe" && echo init | cpio -o -H newc -R 0:0 --quiet); } > "$tmp/probe.cpio"
-        if timeout -k 2 "${VELLOMIN_GUEST_KVM_PROBE_TIMEOUT:-10}" "${qemu_base[@]}" -accel kvm \
+        if timeout -k 2 10 "${qemu_base[@]}" -accel kvm \
                -cpu host -initrd "$tmp/probe.cpio" </dev/null >"$tmp/probe.log" 2>&1
            grep -aq KVM-PROBE-OK "$tmp/probe.log"; then
             echo ok > "$verdict.$$"
@@ -389,6 +361,7 @@ esac
 if [[ $accel == kvm ]]; then cpu=host; else cpu=max,smap=off; fi
 share=()
 if ((host_root)); then
+    # shellcheck disable=SC2054 # commas inside qemu's option values
     share=(-virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap)
 fi
 
