@@ -2,7 +2,8 @@
 # Installs what the tests need, then builds and runs every test: the normal
 # build (with the device tests that boot Debian's kernel in QEMU), the same
 # tests under address and undefined-behaviour sanitizers, the
-# mingw-w64 build of the Windows backend, a short fuzzing run, and the Debian
+# mingw-w64 build of the Windows backend, the Windows package (zip and
+# installer) installed and run under wine, a short fuzzing run, and the Debian
 # package built, installed, started once and removed again.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,6 +24,8 @@ done
 
 echo "== Windows backend, cross-built"
 sh "$top/tools/windows-check/build.sh"
+echo "== Windows package: built, installed and run under wine"
+sh "$top/tests/windows/run.sh"
 echo "== descriptor parser, fuzzed"
 FUZZ_SECONDS=${FUZZ_SECONDS:-30} sh "$top/tests/device/run_fuzz.sh"
 echo "== Debian package: build, install, start, remove"
