@@ -30,7 +30,7 @@ as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 if [ -z "${VELLOMIN_WINDOWS_XVFB:-}" ]; then
     need=""
     for pair in wine:wine /usr/lib/wine/wine64:wine64 xvfb-run:xvfb xauth:xauth xdotool:xdotool \
-                xwininfo:x11-utils import:imagemagick gcc:gcc python3:python3 timeout:coreutils; do
+                xwininfo:x11-utils import:imagemagick unzip:unzip gcc:gcc python3:python3 timeout:coreutils; do
         command -v "${pair%%:*}" >/dev/null 2>&1 || need="$need ${pair#*:}"
     done
     [ -f /usr/include/X11/Xlib.h ] || need="$need libx11-dev"
@@ -285,6 +285,23 @@ for f in settings-wine-lf settings-linux; do
     for n in 2 3 12; do grep -qx "use$n=0" "$out/$f.cfg" || fail "$f.cfg: use$n is not 0"; done
 done
 say "settings.cfg: the same $(wc -l <"$out/types-wine.txt") keys and kinds from both builds, name1 and use1 as edited$crlf"
+
+# The portable zip: the same program files, the samples beside the program,
+# and the program started in its own folder, as Explorer does, writes there.
+t0=$(date +%s)
+zipdir=$out/portable
+mkdir -p "$zipdir"
+(cd "$zipdir" && unzip -q "$top/build/windows/Vellomin-$version-win64.zip") || fail "cannot unpack the zip"
+portable=$zipdir/Vellomin-$version-win64
+(cd "$portable" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) >"$out/zipped.txt"
+(cd "$stage" && find . -type f ! -path './samples/*' | sed 's|^\./||'; echo settings.cfg; echo style.qss) |
+    LC_ALL=C sort >"$out/zip-expected.txt"
+diff -u "$out/zip-expected.txt" "$out/zipped.txt" || fail "the zip holds other files than the build"
+(cd "$portable" && start "$out/portable.status" wine "$portable/vellomin.exe")
+edit_and_close portable "$out/portable.status"
+cmp -s "$top/samples/settings.cfg" "$portable/settings.cfg" && fail "portable: settings.cfg was not written"
+grep -q '^name1=Test 1' "$portable/settings.cfg" || fail "portable: settings.cfg lacks the typed name"
+say "portable zip: $(wc -l <"$out/zipped.txt") files, started in its folder, settings.cfg written there ($(($(date +%s) - t0)) s)"
 
 # --- the uninstaller -------------------------------------------------------------
 t0=$(date +%s)
