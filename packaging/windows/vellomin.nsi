@@ -6,14 +6,16 @@
 ; UNFILES list its files one by one, so that the uninstaller removes exactly
 ; what was installed and nothing a user put beside it.
 
-Unicode true
+; A 64-bit installer for the 64-bit-only program: it runs under a 64-bit-only
+; wine too, and 32-bit Windows refuses it outright instead of installing
+; something that cannot start.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true
 
 !include MUI2.nsh
 !include LogicLib.nsh
-!include x64.nsh
 
 !define UNINST_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Vellomin"
 !define SHORTCUT "$SMPROGRAMS\Vellomin — напоминания о лекарствах.lnk"
@@ -46,15 +48,6 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Orvanteq"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Russian"
-
-Function .onInit
-    ; The program is 64-bit only: say so instead of installing something
-    ; that cannot start.
-    ${IfNot} ${RunningX64}
-        MessageBox MB_ICONSTOP "Vellomin работает только в 64-разрядной Windows." /SD IDOK
-        Abort
-    ${EndIf}
-FunctionEnd
 
 Function StartProgram
     SetOutPath "${WORKDIR}"
