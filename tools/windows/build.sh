@@ -166,6 +166,8 @@ makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" -DFILES="$
     -DUNFILES="$unfiles" -DSIZE_KB="$size_kb" -DOUTFILE="$out/$name-setup.exe" \
     "$top/packaging/windows/vellomin.nsi" >"$out/makensis.log" 2>&1 ||
     { cat "$out/makensis.log"; fail "makensis"; }
+# A 32-bit installer would do nothing under a 64-bit-only wine, and exit 0.
+$triplet-objdump -p "$out/$name-setup.exe" | grep -q "^Magic.*20b" || fail "the installer is not 64-bit"
 t_pack=$(($(now) - t2))
 say "packed in $t_pack s:"
 ls -l "$out/$name-win64.zip" "$out/$name-setup.exe" | awk '{ print "  " $5 " bytes  " $NF }'
