@@ -40,6 +40,13 @@ say() { echo "qt.sh: $*" >&2; }
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 mkdir -p "$cache"
+# One build per key at a time: a second caller waits and then reuses it.
+exec 9>"$cache/.lock-$key"
+flock 9
+if [ -f "$prefix/.vellomin-stamp" ]; then
+    echo "$prefix"
+    exit 0
+fi
 work=$cache/work-$key
 log=$cache/qt-$qt_version-win64-$key.log
 # The source folder of a failed attempt is kept and reused; the build is not.
