@@ -7,7 +7,7 @@
 # import is followed from vellomin.exe and the two plugins, and the folder
 # must match that set both ways.
 #   VELLOMIN_WINDOWS_BENCH=1 also builds bench/'s start-up subjects into
-#   build/windows/bench/ (tests/windows/startup.sh uses them).
+#   build/windows/bench/ (bench/windows/run.sh uses them).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -46,7 +46,13 @@ mkdir -p "$out"
 rm -rf "$out/stage" "$out/$name-win64.zip" "$out/$name-setup.exe"
 
 t1=$(now)
-# Warnings are errors here: this build is only ever checked by CI.
+# CMake caches where it found Qt: another Qt build needs a fresh folder.
+if [ "$(cat "$cmake_dir/.qt-prefix" 2>/dev/null)" != "$qt" ]; then
+    rm -rf "$cmake_dir"
+    mkdir -p "$cmake_dir"
+    echo "$qt" >"$cmake_dir/.qt-prefix"
+fi
+# Warnings are errors: the Windows build is as warning-free as the Linux one.
 cmake -S "$top" -B "$cmake_dir" -DCMAKE_BUILD_TYPE=Release -DVELLOMIN_TESTS=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$here/toolchain-$triplet.cmake" -DCMAKE_PREFIX_PATH="$qt" \
     -DCMAKE_CXX_FLAGS="-Werror" >"$out/cmake.log" 2>&1 || { tail -n 30 "$out/cmake.log"; fail "cmake configure"; }
