@@ -16,10 +16,13 @@ RUN_PACKAGES="cmake make g++ qtbase5-dev qtbase5-dev-tools
 GUEST_PACKAGES="qemu-system-x86 linux-image-amd64 busybox-static cpio xz-utils zstd
     fonts-dejavu-core fontconfig-config
     g++-mingw-w64-x86-64 wine wine64 xvfb xdotool"
-# Sanitizer and fuzzer runtimes, the Windows cross-build, the benchmarks'
-# valgrind, what the Debian package check runs, and the time zones that the
-# daylight-saving tests name, and pdftotext for the printed schedule.
+# Sanitizer and fuzzer runtimes, the Windows cross-build, its installer and
+# its tests under wine (nsis, zip, icoutils, wine, xdotool, x11-utils, libx11
+# for a tiny close helper), the benchmarks' valgrind, what the Debian package
+# check runs, the time zones that the daylight-saving tests name, and
+# pdftotext for the printed schedule.
 TEST_ONLY_PACKAGES="clang libclang-rt-14-dev mingw-w64 valgrind
+    nsis zip unzip icoutils wine wine64 xdotool x11-utils libx11-dev python3
     dpkg-dev desktop-file-utils file tzdata poppler-utils"
 
 purpose=${1:-}

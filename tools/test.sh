@@ -2,7 +2,8 @@
 # Installs what the tests need, then builds and runs every test: the normal
 # build (with the device tests that boot Debian's kernel in QEMU), the same
 # tests under address and undefined-behaviour sanitizers, the
-# mingw-w64 build of the Windows backend, a short fuzzing run, and the Debian
+# mingw-w64 build of the Windows backend, the Windows package (zip and
+# installer) installed and run under wine, a short fuzzing run, and the Debian
 # package built, installed, started once and removed again.
 # VELLOMIN_QUIET=1 hides the install and build output unless a step fails;
 # the test results are always shown.
@@ -28,6 +29,10 @@ step() {
 
 say "Installing test dependencies…"
 "$top/tools/deps.sh" test
+
+# First, so that the guest's wine test finds the program it runs.
+say "Windows package: built, installed and run under wine"
+sh "$top/tests/windows/run.sh"
 
 for kind in plain sanitize; do
     build="$top/build/test-$kind"

@@ -1,0 +1,318 @@
+#!/bin/sh
+# Tests the Windows package under Debian 12's wine, on a virtual X display:
+#  1. the installer, run silently into a fresh wine prefix: the program
+#     folder holds exactly what was built, the Start-menu shortcut starts
+#     vellomin.exe in %APPDATA%\Vellomin, the samples are there, the
+#     uninstaller is registered, and a second install keeps the user's files;
+#  2. the installed program: its window appears titled Vellomin; refused
+#     counts (NUM_BOX=-1) give the warning box and exit status 1 and leave
+#     the file as it was; a close answered "Да" (started from the shortcut)
+#     writes settings.cfg in the working folder with the same keys and kinds
+#     of values as the Linux build writes for the same edits;
+#  3. the uninstaller removes the program, the shortcut and its registry key,
+#     and keeps the working folder with the schedule.
+# Builds the package first (tools/windows/build.sh). Every wait is bounded.
+# Logs and screenshots go to build/windows/test/.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+out=$top/build/windows/test
+
+fail() {
+    printf "windows tests: FAILED: %s\n" "$*" >&2
+    exit 1
+}
+say() { printf "windows tests: %s\n" "$*"; }
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+# A display of our own, with no window manager: the test closes windows the
+# way a window manager would (x_close).
+if [ -z "${VELLOMIN_WINDOWS_XVFB:-}" ]; then
+    need=""
+    for pair in wine:wine /usr/lib/wine/wine64:wine64 xvfb-run:xvfb xauth:xauth xdotool:xdotool \
+                xwininfo:x11-utils import:imagemagick unzip:unzip gcc:gcc python3:python3 timeout:coreutils; do
+        command -v "${pair%%:*}" >/dev/null 2>&1 || need="$need ${pair#*:}"
+    done
+    [ -f /usr/include/X11/Xlib.h ] || need="$need libx11-dev"
+    if [ -n "$need" ]; then
+        say "installing$need"
+        # shellcheck disable=SC2086 # a list of package names
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+            install -y -qq --no-install-recommends $need >/dev/null
+    fi
+    t0=$(date +%s)
+    sh "$top/tools/windows/build.sh"
+    say "package built in $(($(date +%s) - t0)) s"
+    VELLOMIN_WINDOWS_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" sh "$0" "$@"
+fi
+
+rm -rf "$out"
+mkdir -p "$out"
+version=$(sed -n 's/^project(vellomin VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
+setup=$top/build/windows/Vellomin-$version-setup.exe
+stage=$top/build/windows/stage/Vellomin
+[ -f "$setup" ] || fail "no installer at $setup"
+
+gcc -Wall -Wextra -O2 -o "$out/x_close" "$here/x_close.c" -lX11 || fail "building x_close"
+
+# The Linux build of the same tree, for comparing the settings files.
+t0=$(date +%s)
+cmake -S "$top" -B "$top/build/windows/linux" -DCMAKE_BUILD_TYPE=Release -DVELLOMIN_TESTS=OFF \
+    >"$out/linux-build.log" 2>&1 || fail "configuring the Linux build"
+cmake --build "$top/build/windows/linux" -j"$(nproc)" --target vellomin >>"$out/linux-build.log" 2>&1 ||
+    fail "building the Linux build"
+say "Linux build ready in $(($(date +%s) - t0)) s"
+
+export WINEPREFIX="$out/prefix"
+export WINEDEBUG=-all
+# No Mono or Gecko prompts, no menu entries on the host's desktop.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+cleanup() {
+    WINEPREFIX="$out/prefix" timeout 30 wineserver -k >/dev/null 2>&1 || true
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+t_start=$(date +%s)
+timeout 180 wineboot -i >"$out/wineboot.log" 2>&1 || fail "wineboot -i"
+timeout 120 wineserver -w || fail "wineserver did not settle after wineboot"
+say "fresh prefix in $(($(date +%s) - t_start)) s"
+
+winvar() { timeout 60 wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
+appdata=$(winvar APPDATA)
+localappdata=$(winvar LOCALAPPDATA)
+case "$appdata" in [A-Z]:\\*) ;; *) fail "no %APPDATA% from wine: '$appdata'" ;; esac
+unix() { timeout 60 winepath -u "$1" 2>/dev/null | sed 's|/$||'; }
+instdir_win="$localappdata\\Programs\\Vellomin"
+workdir_win="$appdata\\Vellomin"
+instdir=$(unix "$instdir_win")
+workdir=$(unix "$workdir_win")
+link_name="Vellomin — напоминания о лекарствах.lnk"
+link_win="$appdata\\Microsoft\\Windows\\Start Menu\\Programs\\$link_name"
+link=$(unix "$link_win")
+uninst_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vellomin'
+
+# --- the installer -----------------------------------------------------------
+t0=$(date +%s)
+timeout 300 wine "$setup" /S >"$out/setup.log" 2>&1 || fail "the installer exited with $?"
+timeout 120 wineserver -w || fail "wineserver did not settle after the installer"
+say "silent install in $(($(date +%s) - t0)) s"
+
+[ -d "$instdir" ] || fail "nothing installed in $instdir_win"
+(cd "$instdir" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) >"$out/installed.txt"
+(cd "$stage" && find . -type f | sed 's|^\./||'; echo uninstall.exe) | LC_ALL=C sort >"$out/expected.txt"
+diff -u "$out/expected.txt" "$out/installed.txt" || fail "the program folder differs from the build"
+while IFS= read -r f; do
+    [ "$f" = uninstall.exe ] || cmp -s "$stage/$f" "$instdir/$f" || fail "installed $f differs from the build"
+done <"$out/installed.txt"
+say "program folder: $(wc -l <"$out/installed.txt") files, as built"
+
+for f in settings.cfg style.qss; do
+    cmp -s "$top/samples/$f" "$workdir/$f" || fail "the sample $f is not in $workdir_win"
+done
+say "samples in $workdir_win"
+
+[ -f "$link" ] || fail "no Start-menu shortcut '$link_name'"
+/usr/bin/python3 "$here/lnk.py" "$link" >"$out/shortcut.txt" || fail "cannot read the shortcut"
+field() { sed -n "s/^$2=//p" "$1"; }
+# printf, not echo: dash's echo reads the backslashes of Windows paths.
+same_path() { [ "$(printf '%s' "$1" | tr 'A-Z' 'a-z')" = "$(printf '%s' "$2" | tr 'A-Z' 'a-z')" ]; }
+same_path "$(field "$out/shortcut.txt" target)" "$instdir_win\\vellomin.exe" ||
+    fail "the shortcut starts '$(field "$out/shortcut.txt" target)'"
+same_path "$(field "$out/shortcut.txt" working_dir)" "$workdir_win" ||
+    fail "the shortcut starts in '$(field "$out/shortcut.txt" working_dir)'"
+same_path "$(field "$out/shortcut.txt" icon)" "$instdir_win\\vellomin.exe" ||
+    fail "the shortcut's icon is '$(field "$out/shortcut.txt" icon)'"
+say "shortcut: $(field "$out/shortcut.txt" target) in $(field "$out/shortcut.txt" working_dir)"
+
+timeout 60 wine reg query "$uninst_key" 2>/dev/null | tr -d '\r' >"$out/uninstall-key.txt" || true
+reg_value() { awk -v k="$1" '$1 == k { $1 = ""; $2 = ""; sub(/^  */, ""); print }' "$out/uninstall-key.txt"; }
+[ "$(reg_value DisplayName)" = Vellomin ] || fail "no uninstaller registered: $(cat "$out/uninstall-key.txt")"
+[ "$(reg_value DisplayVersion)" = "$version" ] || fail "registered version '$(reg_value DisplayVersion)'"
+same_path "$(reg_value UninstallString)" "\"$instdir_win\\uninstall.exe\"" ||
+    fail "registered uninstaller '$(reg_value UninstallString)'"
+say "uninstaller registered under HKCU"
+
+# A second install must not overwrite what the user changed.
+printf '\n; kept\n' >>"$workdir/settings.cfg"
+cp "$workdir/settings.cfg" "$out/user-settings.cfg"
+timeout 300 wine "$setup" /S >>"$out/setup.log" 2>&1 || fail "the second install exited with $?"
+timeout 120 wineserver -w || fail "wineserver did not settle after the second install"
+cmp -s "$out/user-settings.cfg" "$workdir/settings.cfg" || fail "a second install overwrote settings.cfg"
+cp "$top/samples/settings.cfg" "$workdir/settings.cfg"
+say "a second install keeps the user's settings.cfg"
+
+# --- the program ---------------------------------------------------------------
+# The program's visible windows, by class: "vellomin" on Linux, "vellomin.exe"
+# under wine. Not by name: Qt on X gives a box its title only as _NET_WM_NAME,
+# which this xdotool's search does not read.
+windows() { xdotool search --onlyvisible --classname '^vellomin' 2>/dev/null || true; }
+# Waits up to $1 seconds for a visible Vellomin window other than $2; prints it.
+wait_window() {
+    end=$(($(date +%s) + $1))
+    while [ "$(date +%s)" -lt "$end" ]; do
+        for w in $(windows); do
+            [ "$w" = "${2:-}" ] || { echo "$w"; return 0; }
+        done
+        sleep 0.3
+    done
+    return 1
+}
+# Waits up to $1 seconds for the process whose status goes to file $2.
+wait_exit() {
+    end=$(($(date +%s) + $1))
+    while [ ! -s "$2" ] && [ "$(date +%s)" -lt "$end" ]; do sleep 0.3; done
+    [ -s "$2" ]
+}
+list_windows() {
+    for w in $(xdotool search --name '' 2>/dev/null); do
+        printf '%s "%s" %s\n' "$w" "$(xdotool getwindowname "$w" 2>/dev/null)" \
+            "$(xwininfo -id "$w" 2>/dev/null | sed -n 's/.*Map State: //p')"
+    done | grep -v '""' >&2
+}
+shot() { import -window root "$out/$1.png" 2>/dev/null || true; }
+size_of() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+# How many of the window's pixels have the warning sign's yellow (about 400
+# in the sign; the main window's plug icon has none this close to #ffff00).
+yellow_pixels() {
+    import -window "$1" "$out/box.png" 2>/dev/null
+    convert "$out/box.png" -fuzz 10% -fill black +opaque '#ffff00' -fill white -opaque '#ffff00' \
+        -colorspace gray -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
+}
+# Presses Space on the focused button of box $1.
+press() { xdotool windowfocus --sync "$1" 2>/dev/null || true; sleep 0.3; xdotool key space; }
+
+# Starts the program (the command in "$@") in the background; its exit status
+# goes to $status_file.
+start() {
+    status_file=$1
+    shift
+    rm -f "$status_file"
+    (
+        set +e
+        timeout 240 "$@" >"$status_file.out" 2>&1
+        echo $? >"$status_file"
+    ) &
+}
+
+# The edits both builds get: the name of box 1 and the on/off flag of its
+# first call, clicked at the same places in the same form; then a close
+# answered "Да", and the "Ошибка передачи данных" box (no device) answered Ok.
+edit_and_close() {
+    tag=$1
+    status_file=$2
+    main=$(wait_window 150) || fail "$tag: no window"
+    title=$(xdotool getwindowname "$main")
+    [ "$title" = Vellomin ] || fail "$tag: the window is titled '$title'"
+    size=$(size_of "$main")
+    [ "$size" = 612x164 ] || fail "$tag: the window is $size, not 612x164"
+    sleep 1
+    xdotool mousemove --window "$main" 470 60 click 1
+    sleep 0.5
+    xdotool type --delay 60 "Test 1"
+    xdotool mousemove --window "$main" 32 60 click 1
+    sleep 0.5
+    shot "$tag-edited"
+    "$out/x_close" "$main"
+    box=$(wait_window 30 "$main") || { shot "$tag-no-box"; list_windows; fail "$tag: no \"Закрыть программу?\" box after the close"; }
+    shot "$tag-close-box"
+    press "$box"
+    # The next box may reuse the X window of this one: wait for it to go first.
+    end=$(($(date +%s) + 30))
+    while windows | grep -qx "$box" && [ "$(date +%s)" -lt "$end" ]; do sleep 0.2; done
+    result=$(wait_window 30 "$main") || fail "$tag: no result box after \"Да\""
+    shot "$tag-result-box"
+    press "$result"
+    wait_exit 60 "$status_file" || fail "$tag: still running after the result box"
+    [ "$(cat "$status_file")" = 0 ] || fail "$tag: exit status $(cat "$status_file")"
+}
+
+t0=$(date +%s)
+# Refused counts, in a folder of their own: the warning box, status 1 and the
+# file byte for byte as it was, time stamp included.
+neg=$out/negative
+mkdir -p "$neg"
+printf '[General]\nNUM_BOX=-1\nNUM_BOX_CALL=3\n' >"$neg/settings.cfg"
+cp "$top/samples/style.qss" "$neg/"
+touch -d '2026-01-01 00:00:00' "$neg/settings.cfg"
+before=$(stat -c '%Y %s' "$neg/settings.cfg")
+sum=$(sha256sum <"$neg/settings.cfg")
+(cd "$neg" && start "$out/negative.status" wine "$instdir/vellomin.exe")
+box=$(wait_window 150) || fail "NUM_BOX=-1: no box"
+shot negative-box
+size=$(size_of "$box")
+[ "$size" != 612x164 ] || fail "NUM_BOX=-1: the main window opened"
+yellow=$(yellow_pixels "$box")
+[ "${yellow:-0}" -ge 100 ] || fail "NUM_BOX=-1: the box ($size) shows no warning sign"
+[ ! -s "$out/negative.status" ] || fail "NUM_BOX=-1: exited before the box was answered"
+press "$box"
+wait_exit 60 "$out/negative.status" || fail "NUM_BOX=-1: still running after the box"
+[ "$(cat "$out/negative.status")" = 1 ] || fail "NUM_BOX=-1: exit status $(cat "$out/negative.status"), not 1"
+[ "$(stat -c '%Y %s' "$neg/settings.cfg")" = "$before" ] && [ "$(sha256sum <"$neg/settings.cfg")" = "$sum" ] ||
+    fail "NUM_BOX=-1: settings.cfg changed"
+[ "$(windows)" = "" ] || fail "NUM_BOX=-1: a window is left"
+say "NUM_BOX=-1: warning box ($size, $yellow yellow pixels), exit status 1, file untouched ($(($(date +%s) - t0)) s)"
+
+# From the Start-menu shortcut, as a user starts it: the file it writes must
+# land in the shortcut's working folder.
+t0=$(date +%s)
+start "$out/wine.status" wine start /wait "$link_win"
+edit_and_close wine "$out/wine.status"
+timeout 60 wineserver -w || true
+cmp -s "$top/samples/settings.cfg" "$workdir/settings.cfg" && fail "wine: settings.cfg was not written"
+cp "$workdir/settings.cfg" "$out/settings-wine.cfg"
+say "wine: window, close with \"Да\", settings.cfg written in $workdir_win ($(($(date +%s) - t0)) s)"
+
+t0=$(date +%s)
+lin=$out/linux
+mkdir -p "$lin"
+cp "$top/samples/settings.cfg" "$top/samples/style.qss" "$lin/"
+(cd "$lin" && start "$out/linux.status" env QT_QPA_PLATFORM=xcb "$top/build/windows/linux/vellomin")
+edit_and_close linux "$out/linux.status"
+cp "$lin/settings.cfg" "$out/settings-linux.cfg"
+say "Linux: the same edits and close ($(($(date +%s) - t0)) s)"
+
+/usr/bin/python3 "$here/ini_types.py" "$out/settings-wine.cfg" >"$out/types-wine.txt"
+/usr/bin/python3 "$here/ini_types.py" "$out/settings-linux.cfg" >"$out/types-linux.txt"
+diff -u "$out/types-linux.txt" "$out/types-wine.txt" ||
+    fail "the Windows build writes other keys or kinds of values than the Linux build"
+# QSettings ends the lines with CR LF on Windows; the values are compared without.
+tr -d '\r' <"$out/settings-wine.cfg" >"$out/settings-wine-lf.cfg"
+grep -q "$(printf '\r')\$" "$out/settings-wine.cfg" && crlf=", CR LF line ends on Windows" || crlf=""
+for f in settings-wine-lf settings-linux; do
+    grep -qx 'name1=Test 1' "$out/$f.cfg" || fail "$f.cfg lacks the typed name: $(grep name1 "$out/$f.cfg")"
+    grep -qx 'use1=1' "$out/$f.cfg" || fail "$f.cfg lacks the switched-on call: $(grep use1= "$out/$f.cfg")"
+    for n in 2 3 12; do grep -qx "use$n=0" "$out/$f.cfg" || fail "$f.cfg: use$n is not 0"; done
+done
+say "settings.cfg: the same $(wc -l <"$out/types-wine.txt") keys and kinds from both builds, name1 and use1 as edited$crlf"
+
+# The portable zip: the same program files, the samples beside the program,
+# and the program started in its own folder, as Explorer does, writes there.
+t0=$(date +%s)
+zipdir=$out/portable
+mkdir -p "$zipdir"
+(cd "$zipdir" && unzip -q "$top/build/windows/Vellomin-$version-win64.zip") || fail "cannot unpack the zip"
+portable=$zipdir/Vellomin-$version-win64
+(cd "$portable" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) >"$out/zipped.txt"
+(cd "$stage" && find . -type f ! -path './samples/*' | sed 's|^\./||'; echo settings.cfg; echo style.qss) |
+    LC_ALL=C sort >"$out/zip-expected.txt"
+diff -u "$out/zip-expected.txt" "$out/zipped.txt" || fail "the zip holds other files than the build"
+(cd "$portable" && start "$out/portable.status" wine "$portable/vellomin.exe")
+edit_and_close portable "$out/portable.status"
+cmp -s "$top/samples/settings.cfg" "$portable/settings.cfg" && fail "portable: settings.cfg was not written"
+grep -q '^name1=Test 1' "$portable/settings.cfg" || fail "portable: settings.cfg lacks the typed name"
+say "portable zip: $(wc -l <"$out/zipped.txt") files, started in its folder, settings.cfg written there ($(($(date +%s) - t0)) s)"
+
+# --- the uninstaller -------------------------------------------------------------
+t0=$(date +%s)
+cp "$workdir/settings.cfg" "$out/before-uninstall.cfg"
+# The uninstaller copies itself away and returns at once: wait for wine to end.
+timeout 120 wine "$instdir/uninstall.exe" /S >"$out/uninstall.log" 2>&1 || fail "the uninstaller exited with $?"
+timeout 120 wineserver -w || fail "wineserver did not settle after the uninstaller"
+[ ! -e "$instdir" ] || fail "left after uninstalling: $(cd "$instdir" && find . | tr '\n' ' ')"
+[ ! -e "$link" ] || fail "the shortcut is left after uninstalling"
+timeout 60 wine reg query "$uninst_key" >/dev/null 2>&1 && fail "the uninstall key is left"
+cmp -s "$out/before-uninstall.cfg" "$workdir/settings.cfg" || fail "uninstalling changed the user's settings.cfg"
+[ -f "$workdir/style.qss" ] || fail "uninstalling removed the user's style.qss"
+say "uninstall: program, shortcut and key gone, $workdir_win kept ($(($(date +%s) - t0)) s)"
+say "all passed in $(($(date +%s) - t_start)) s"
