@@ -40,6 +40,16 @@ static int window_offset(const QString &key)
     return int(offset);
 }
 
+// Latin-1, and only up to a zero byte: the sheet is plain ASCII in practice.
+// Editors that save UTF-8 may put a byte-order mark first, which would
+// break the first rule.
+static QString style_sheet_text(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    return QString::fromLatin1(bytes.constData());
+}
+
 int qMain(int argc, char **argv)
 {
     const int status = run_command_line(argc, argv, *conf);
@@ -50,8 +60,7 @@ int qMain(int argc, char **argv)
 
     QFile file(QStringLiteral("style.qss"));
     file.open(QIODevice::ReadOnly);
-    // Latin-1, and only up to a zero byte: the sheet is plain ASCII in practice.
-    const QString sty = QString::fromLatin1(file.readAll().constData());
+    const QString sty = style_sheet_text(file.readAll());
     a.setStyleSheet(sty);
     file.close();
 

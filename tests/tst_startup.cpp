@@ -208,6 +208,15 @@ void TestStartup::style_sheet_data()
         << true << QByteArray("QLabel { color: red; }\0QLabel { color: blue; }", 46)
         << "QLabel { color: red; }";
     QTest::newRow("zero byte first") << true << QByteArray("\0QLabel {}", 10) << QString();
+    QTest::newRow("utf-8 byte-order mark skipped")
+        << true << QByteArray("\xef\xbb\xbfQLabel { color: red; } /* \xc3\xa9 */")
+        << QString::fromUtf8("QLabel { color: red; } /* \xc3\x83\xc2\xa9 */");
+    QTest::newRow("byte-order mark only") << true << QByteArray("\xef\xbb\xbf") << QString();
+    QTest::newRow("byte-order mark later kept")
+        << true << QByteArray("QLabel {}\xef\xbb\xbf")
+        << QString::fromUtf8("QLabel {}\xc3\xaf\xc2\xbb\xc2\xbf");
+    QTest::newRow("half a byte-order mark kept") << true << QByteArray("\xef\xbbQLabel {}")
+                                                 << QString::fromUtf8("\xc3\xaf\xc2\xbbQLabel {}");
 }
 
 void TestStartup::style_sheet()
