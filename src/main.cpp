@@ -7,10 +7,12 @@
 #include "settings_number.h"
 #include "startup_boxes.h"
 #include "widget.h"
+#include "window_position.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QScreen>
 
 #include <limits>
 
@@ -50,6 +52,14 @@ static QString style_sheet_text(QByteArray bytes)
     return QString::fromLatin1(bytes.constData());
 }
 
+static QVector<QRect> screen_areas()
+{
+    QVector<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    return areas;
+}
+
 int qMain(int argc, char **argv)
 {
     const int status = run_command_line(argc, argv, *conf);
@@ -79,7 +89,7 @@ int qMain(int argc, char **argv)
         return 1;
 
     Widget w;
-    w.move(h_offset, v_offset);
+    w.move(window_position(QPoint(h_offset, v_offset), w.size(), screen_areas()));
     w.show();
     return a.exec();
 }

@@ -244,6 +244,12 @@ void TestStartup::position_data()
     QTest::newRow("too large for an int, not wrapped round")
         << FOUR_BY_THREE + "[view]\nh_offset=4294967396\nw_offset=-4294967246\n"
         << "0,0";
+    QTest::newRow("partly off, title bar on screen")
+        << FOUR_BY_THREE + "[view]\nh_offset=-300\nw_offset=10\n"
+        << "-300,10";
+    QTest::newRow("above and left of every screen")
+        << FOUR_BY_THREE + "[view]\nh_offset=-5000\nw_offset=-5000\n"
+        << "0,0";
 }
 
 void TestStartup::position()
