@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -72,15 +71,7 @@ static void child_hook()
         return;
     auto *answerer = new BoxAnswerer;
     answerer->then(print_box);
-    auto *finder = new QTimer;
-    QObject::connect(finder, &QTimer::timeout, [answerer, finder]() mutable {
-        QWidget *w = nullptr;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top->objectName() == QLatin1String("Widget") && top->isVisible())
-                w = top;
-        if (!w)
-            return; // not yet, or never for a refused start
-        finder->stop();
+    when_window_shows([answerer](QWidget *w) mutable {
         printf("pos=%d,%d\nvisible=%d\nstyle=%s\nversion=%s\nname=%s\norg=%s\n", w->pos().x(),
                w->pos().y(), w->isVisible(), qApp->styleSheet().toUtf8().toHex().constData(),
                qPrintable(QApplication::applicationVersion()),
@@ -103,7 +94,6 @@ static void child_hook()
             answerer->then(print_closing_box);
         w->close();
     });
-    finder->start(50);
 }
 Q_COREAPP_STARTUP_FUNCTION(child_hook)
 
@@ -161,27 +151,18 @@ TestStartup::Run TestStartup::run(const QByteArray &settings, const QByteArray *
         put("settings.cfg", settings);
     if (style)
         put("style.qss", *style);
-    QProcess child;
-    child.setWorkingDirectory(dir.path());
-    child.start(QCoreApplication::applicationFilePath(), {"--child"});
-    if (!child.waitForFinished(30000)) {
-        child.kill();
-        return result;
-    }
-    result.exit_code = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -2;
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
-        const int eq = line.indexOf('=');
-        if (eq <= 0)
-            continue;
-        const QString key = QString::fromUtf8(line.left(eq));
-        const QString value = QString::fromUtf8(line.mid(eq + 1));
-        result.out[key] = value;
-        if (key == QLatin1String("box.text")) {
-            result.box_texts << value;
-            if (!result.out.contains("pos"))
-                result.boxes_before_window << value;
-        } else if (key == QLatin1String("closing.box")) {
-            result.closing_boxes << value;
+    const ProgramRun child = run_program(dir.path());
+    result.exit_code = child.exit_code;
+    result.out = child.out;
+    bool window_shown = false;
+    for (const auto &line : child.lines) {
+        window_shown = window_shown || line.first == QLatin1String("pos");
+        if (line.first == QLatin1String("box.text")) {
+            result.box_texts << line.second;
+            if (!window_shown)
+                result.boxes_before_window << line.second;
+        } else if (line.first == QLatin1String("closing.box")) {
+            result.closing_boxes << line.second;
         }
     }
     QFile f(dir.filePath("settings.cfg"));
