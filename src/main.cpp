@@ -18,7 +18,8 @@
 
 // The form's fixed geometry was drawn for Windows' narrow interface font;
 // Linux's usual DejaVu Sans is wider and clips the captions, so take its
-// condensed cut where it is installed.
+// condensed cut where it is installed. Of all the form's texts only "Время"
+// is still too wide for its label, which the form widens for it.
 static void use_narrow_font(QApplication &a)
 {
 #ifdef Q_OS_LINUX

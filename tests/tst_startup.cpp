@@ -499,11 +499,8 @@ void TestStartup::captions_fit_their_labels()
     const Run r = run(FOUR_BY_THREE, nullptr);
     QVERIFY(r.out.contains("clipped"));
     const QStringList clipped = r.out.value("clipped").split(',', Qt::SkipEmptyParts);
-    for (const char *label : {"label", "label_2", "label_4"})
+    for (const char *label : {"label", "label_2", "label_3", "label_4"})
         QVERIFY2(!clipped.contains(label), qPrintable(clipped.join(',')));
-    QEXPECT_FAIL("", "\"Время\" is 65 px wide in DejaVu Sans Condensed 16 pt, its label 61 px",
-                 Continue);
-    QVERIFY(!clipped.contains("label_3"));
 }
 
 int main(int argc, char **argv)
