@@ -16,6 +16,20 @@
 
 #include <limits>
 
+// The form is laid out in pixels. At 125 % text the fonts grow and the
+// pixels do not, which clips every caption, so the toolkit scales the whole
+// window by the display's own factor (Xft.dpi / 96 on X11), unrounded, and
+// 125 % looks like 100 %, only larger. The toolkit reads these settings when
+// the application object sets up the screens; set any later, they are
+// ignored.
+static void scale_with_display()
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+}
+
 // The form's fixed geometry was drawn for Windows' narrow interface font;
 // Linux's usual DejaVu Sans is wider and clips the captions, so take its
 // condensed cut where it is installed. Of all the form's texts only "Время"
@@ -66,6 +80,7 @@ int qMain(int argc, char **argv)
     const int status = run_command_line(argc, argv, *conf);
     if (status != START_WINDOW)
         return status;
+    scale_with_display();
     QApplication a(argc, argv);
     use_narrow_font(a);
 
