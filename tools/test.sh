@@ -28,6 +28,7 @@ step() {
 
 say "Installing test dependencies…"
 "$top/tools/deps.sh" test
+"$top/tools/locales.sh"
 
 for kind in plain sanitize; do
     build="$top/build/test-$kind"
