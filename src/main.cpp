@@ -7,16 +7,33 @@
 #include "settings_number.h"
 #include "startup_boxes.h"
 #include "widget.h"
+#include "window_position.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QScreen>
 
 #include <limits>
 
+// The form is laid out in pixels. At 125 % text the fonts grow and the
+// pixels do not, which clips every caption, so the toolkit scales the whole
+// window by the display's own factor (Xft.dpi / 96 on X11), unrounded, and
+// 125 % looks like 100 %, only larger. The toolkit reads these settings when
+// the application object sets up the screens; set any later, they are
+// ignored.
+static void scale_with_display()
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+}
+
 // The form's fixed geometry was drawn for Windows' narrow interface font;
 // Linux's usual DejaVu Sans is wider and clips the captions, so take its
-// condensed cut where it is installed.
+// condensed cut where it is installed. Of all the form's texts only "Время"
+// is still too wide for its label, which the form widens for it.
 static void use_narrow_font(QApplication &a)
 {
 #ifdef Q_OS_LINUX
@@ -40,18 +57,36 @@ static int window_offset(const QString &key)
     return int(offset);
 }
 
+// Latin-1, and only up to a zero byte: the sheet is plain ASCII in practice.
+// Editors that save UTF-8 may put a byte-order mark first, which would
+// break the first rule.
+static QString style_sheet_text(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    return QString::fromLatin1(bytes.constData());
+}
+
+static QVector<QRect> screen_areas()
+{
+    QVector<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    return areas;
+}
+
 int qMain(int argc, char **argv)
 {
     const int status = run_command_line(argc, argv, *conf);
     if (status != START_WINDOW)
         return status;
+    scale_with_display();
     QApplication a(argc, argv);
     use_narrow_font(a);
 
     QFile file(QStringLiteral("style.qss"));
     file.open(QIODevice::ReadOnly);
-    // Latin-1, and only up to a zero byte: the sheet is plain ASCII in practice.
-    const QString sty = QString::fromLatin1(file.readAll().constData());
+    const QString sty = style_sheet_text(file.readAll());
     a.setStyleSheet(sty);
     file.close();
 
@@ -70,7 +105,7 @@ int qMain(int argc, char **argv)
         return 1;
 
     Widget w;
-    w.move(h_offset, v_offset);
+    w.move(window_position(QPoint(h_offset, v_offset), w.size(), screen_areas()));
     w.show();
     return a.exec();
 }

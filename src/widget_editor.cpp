@@ -99,8 +99,6 @@ void Widget::store_typed_name()
 
 void Widget::on_Btn_CLR_clicked()
 {
-    if (ui->comboBox->currentIndex() < 0)
-        return;
     // Cleared as an edit, so that leaving the field still finishes editing
     // and the empty name reaches the box.
     ui->lineEdit1->selectAll();

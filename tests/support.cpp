@@ -5,10 +5,13 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+
+#include <cstdio>
 
 void write_settings(const QByteArray &ini)
 {
@@ -29,6 +32,49 @@ QByteArray read_settings()
 {
     QFile file(QStringLiteral("settings.cfg"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ProgramRun run_program(const QString &dir, const QStringList &env)
+{
+    QProcess child;
+    QProcessEnvironment vars = QProcessEnvironment::systemEnvironment();
+    for (const QString &var : env)
+        vars.insert(var.section(QLatin1Char('='), 0, 0), var.section(QLatin1Char('='), 1));
+    child.setProcessEnvironment(vars);
+    child.setWorkingDirectory(dir);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child")});
+    ProgramRun run;
+    if (!child.waitForFinished(30000)) {
+        child.kill();
+        child.waitForFinished();
+        return run;
+    }
+    run.exit_code = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -2;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        const int eq = line.indexOf('=');
+        if (eq <= 0)
+            continue;
+        const QString key = QString::fromUtf8(line.left(eq));
+        const QString value = QString::fromUtf8(line.mid(eq + 1));
+        run.out[key] = value;
+        run.lines.append({key, value});
+    }
+    return run;
+}
+
+void when_window_shows(std::function<void(QWidget *)> shown)
+{
+    auto *finder = new QTimer;
+    QObject::connect(finder, &QTimer::timeout, [finder, shown] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("Widget") && w->isVisible()) {
+                finder->stop();
+                shown(w);
+                return;
+            }
+        }
+    });
+    finder->start(50);
 }
 
 bool show_active(QWidget *window)

@@ -3,6 +3,7 @@
 // What the window tests share: a settings file to start from, a hand that
 // answers each modal box as it comes up, and the user's moves on the form.
 
+#include <QMap>
 #include <QMessageBox>
 #include <QObject>
 #include <QStringList>
@@ -19,6 +20,24 @@ constexpr char DEVICE_PATH[] = "/dev/hidraw0#vid_16c0&pid_05df";
 // settings objects read it again.
 void write_settings(const QByteArray &ini);
 QByteArray read_settings();
+
+// How a run of the program in a child process ended, and what it printed
+// as key=value lines.
+struct ProgramRun
+{
+    int exit_code = -1; // -1 when it did not finish, -2 when it crashed
+    QMap<QString, QString> out; // the last value of each name
+    QList<QPair<QString, QString>> lines; // every line, in order
+};
+
+// Runs this test binary again with the argument --child, which its main
+// answers by running qMain, in `dir` and with `env` ("NAME=value" each)
+// added to the environment.
+ProgramRun run_program(const QString &dir, const QStringList &env = {});
+
+// In such a child: calls `shown` with the program's window once it shows
+// (never, for a start that is refused).
+void when_window_shows(std::function<void(QWidget *)> shown);
 
 // Shows the window and makes it the active one, so that the keyboard focus
 // moves as it does for a user.

@@ -142,7 +142,7 @@ void TestConstruction::empty_selectors_guard_every_handler()
     QFETCH(QVector<QString>, names);
     write_settings(settings);
     Widget w;
-    w.show();
+    QVERIFY(show_active(&w));
     const QVector<unsigned int> times = u_time;
     const QVector<unsigned char> flags = is_used;
     click_checkbox(child<QCheckBox>(&w, "checkBox1"));
@@ -153,6 +153,9 @@ void TestConstruction::empty_selectors_guard_every_handler()
     QTest::keyClicks(line, "Aspirin");
     QTest::keyClick(line, Qt::Key_Return);
     QTest::mouseClick(child(&w, "Btn_CLR"), Qt::LeftButton);
+    // Clearing touches only the field, so it works with no box too.
+    QVERIFY(line->text().isEmpty());
+    QVERIFY(line->hasFocus());
     QCOMPARE(u_time, times);
     QCOMPARE(is_used, flags);
     QCOMPARE(drug_name, names);

@@ -109,7 +109,7 @@ void TestForm::widgets_data()
         {"comboBox_2",    "QComboBox",   QRect(150, 40, 71, 41),  18, false, true,  "",                   0},
         {"label",         "QLabel",      QRect(70, 11, 81, 21),   16, true,  true,  "Ячейка",             0},
         {"label_2",       "QLabel",      QRect(150, 6, 81, 31),   16, true,  true,  "Сигнал",             0},
-        {"label_3",       "QLabel",      QRect(229, 6, 61, 31),   16, true,  true,  "Время",              0},
+        {"label_3",       "QLabel",      QRect(229, 6, 112, 31),  16, true,  true,  "Время",              0},
         {"label_4",       "QLabel",      QRect(350, 6, 241, 31),  16, true,  true,  "Название лекарства", 0},
     };
     // clang-format on

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -72,15 +71,7 @@ static void child_hook()
         return;
     auto *answerer = new BoxAnswerer;
     answerer->then(print_box);
-    auto *finder = new QTimer;
-    QObject::connect(finder, &QTimer::timeout, [answerer, finder]() mutable {
-        QWidget *w = nullptr;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top->objectName() == QLatin1String("Widget") && top->isVisible())
-                w = top;
-        if (!w)
-            return; // not yet, or never for a refused start
-        finder->stop();
+    when_window_shows([answerer](QWidget *w) mutable {
         printf("pos=%d,%d\nvisible=%d\nstyle=%s\nversion=%s\nname=%s\norg=%s\n", w->pos().x(),
                w->pos().y(), w->isVisible(), qApp->styleSheet().toUtf8().toHex().constData(),
                qPrintable(QApplication::applicationVersion()),
@@ -103,7 +94,6 @@ static void child_hook()
             answerer->then(print_closing_box);
         w->close();
     });
-    finder->start(50);
 }
 Q_COREAPP_STARTUP_FUNCTION(child_hook)
 
@@ -161,27 +151,18 @@ TestStartup::Run TestStartup::run(const QByteArray &settings, const QByteArray *
         put("settings.cfg", settings);
     if (style)
         put("style.qss", *style);
-    QProcess child;
-    child.setWorkingDirectory(dir.path());
-    child.start(QCoreApplication::applicationFilePath(), {"--child"});
-    if (!child.waitForFinished(30000)) {
-        child.kill();
-        return result;
-    }
-    result.exit_code = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -2;
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
-        const int eq = line.indexOf('=');
-        if (eq <= 0)
-            continue;
-        const QString key = QString::fromUtf8(line.left(eq));
-        const QString value = QString::fromUtf8(line.mid(eq + 1));
-        result.out[key] = value;
-        if (key == QLatin1String("box.text")) {
-            result.box_texts << value;
-            if (!result.out.contains("pos"))
-                result.boxes_before_window << value;
-        } else if (key == QLatin1String("closing.box")) {
-            result.closing_boxes << value;
+    const ProgramRun child = run_program(dir.path());
+    result.exit_code = child.exit_code;
+    result.out = child.out;
+    bool window_shown = false;
+    for (const auto &line : child.lines) {
+        window_shown = window_shown || line.first == QLatin1String("pos");
+        if (line.first == QLatin1String("box.text")) {
+            result.box_texts << line.second;
+            if (!window_shown)
+                result.boxes_before_window << line.second;
+        } else if (line.first == QLatin1String("closing.box")) {
+            result.closing_boxes << line.second;
         }
     }
     QFile f(dir.filePath("settings.cfg"));
@@ -208,6 +189,15 @@ void TestStartup::style_sheet_data()
         << true << QByteArray("QLabel { color: red; }\0QLabel { color: blue; }", 46)
         << "QLabel { color: red; }";
     QTest::newRow("zero byte first") << true << QByteArray("\0QLabel {}", 10) << QString();
+    QTest::newRow("utf-8 byte-order mark skipped")
+        << true << QByteArray("\xef\xbb\xbfQLabel { color: red; } /* \xc3\xa9 */")
+        << QString::fromUtf8("QLabel { color: red; } /* \xc3\x83\xc2\xa9 */");
+    QTest::newRow("byte-order mark only") << true << QByteArray("\xef\xbb\xbf") << QString();
+    QTest::newRow("byte-order mark later kept")
+        << true << QByteArray("QLabel {}\xef\xbb\xbf")
+        << QString::fromUtf8("QLabel {}\xc3\xaf\xc2\xbb\xc2\xbf");
+    QTest::newRow("half a byte-order mark kept") << true << QByteArray("\xef\xbbQLabel {}")
+                                                 << QString::fromUtf8("\xc3\xaf\xc2\xbbQLabel {}");
 }
 
 void TestStartup::style_sheet()
@@ -234,6 +224,12 @@ void TestStartup::position_data()
                                   << "0,12";
     QTest::newRow("too large for an int, not wrapped round")
         << FOUR_BY_THREE + "[view]\nh_offset=4294967396\nw_offset=-4294967246\n"
+        << "0,0";
+    QTest::newRow("partly off, title bar on screen")
+        << FOUR_BY_THREE + "[view]\nh_offset=-300\nw_offset=10\n"
+        << "-300,10";
+    QTest::newRow("above and left of every screen")
+        << FOUR_BY_THREE + "[view]\nh_offset=-5000\nw_offset=-5000\n"
         << "0,0";
 }
 
@@ -503,11 +499,8 @@ void TestStartup::captions_fit_their_labels()
     const Run r = run(FOUR_BY_THREE, nullptr);
     QVERIFY(r.out.contains("clipped"));
     const QStringList clipped = r.out.value("clipped").split(',', Qt::SkipEmptyParts);
-    for (const char *label : {"label", "label_2", "label_4"})
+    for (const char *label : {"label", "label_2", "label_3", "label_4"})
         QVERIFY2(!clipped.contains(label), qPrintable(clipped.join(',')));
-    QEXPECT_FAIL("", "\"Время\" is 65 px wide in DejaVu Sans Condensed 16 pt, its label 61 px",
-                 Continue);
-    QVERIFY(!clipped.contains("label_3"));
 }
 
 int main(int argc, char **argv)

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian 12 packages for one purpose:
 #   deps.sh run     build and run Vellomin (tools/run.sh)
+#   deps.sh screenshots   run, and what tools/screenshots.sh asks X with
 #   deps.sh guest   the tests that boot a QEMU guest (tests/guest/)
 #   deps.sh test    everything tools/test.sh needs: run, guest and the rest
 # Packages already installed are not fetched again; when all are there, apt
@@ -9,7 +10,9 @@ set -eu
 
 RUN_PACKAGES="cmake make g++ qtbase5-dev qtbase5-dev-tools
     fonts-dejavu-core fonts-dejavu-extra
-    xvfb xauth imagemagick"
+    xvfb xauth imagemagick locales"
+# xwininfo and xrdb.
+SCREENSHOT_PACKAGES="x11-utils x11-xserver-utils"
 # coreutils, grep and util-linux (flock, setpriv) are Essential, so not listed.
 # The wine tests build with mingw-w64 and run wine, Xvfb and xdotool in the
 # guest straight from this machine's root.
@@ -28,10 +31,11 @@ TEST_ONLY_PACKAGES="clang libclang-rt-14-dev mingw-w64 valgrind
 purpose=${1:-}
 case $purpose in
 run) packages=$RUN_PACKAGES ;;
+screenshots) packages="$RUN_PACKAGES $SCREENSHOT_PACKAGES" ;;
 guest) packages=$GUEST_PACKAGES ;;
 test) packages="$RUN_PACKAGES $GUEST_PACKAGES $TEST_ONLY_PACKAGES" ;;
 *)
-    echo "usage: $0 run|guest|test" >&2
+    echo "usage: $0 run|screenshots|guest|test" >&2
     exit 2
     ;;
 esac

@@ -26,6 +26,7 @@ step() {
 
 say "Installing build dependencies…"
 "$top/tools/deps.sh" run
+"$top/tools/locales.sh"
 say "Configuring…"
 step cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELLOMIN_TESTS=OFF
 say "Building…"
@@ -42,7 +43,8 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 say "Starting on a virtual display (no DISPLAY)…"
 shot="$build/screenshot.png"
-xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+# At 96 dpi, as a desktop at 100 %: Xvfb would claim 100, a scale of 1.04.
+xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" sh -c '
     "$1" & app=$!
     sleep 3
     import -window root -crop 632x184+90+40 "$2"

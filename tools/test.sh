@@ -29,6 +29,7 @@ step() {
 
 say "Installing test dependencies…"
 "$top/tools/deps.sh" test
+"$top/tools/locales.sh"
 
 # First, so that the guest's wine test finds the program it runs.
 say "Windows package: built, installed and run under wine"

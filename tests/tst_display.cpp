@@ -1,0 +1,235 @@
+// The window as it opens on a desktop: at 100, 125, 150 and 200 % display
+// scaling, with and without the sample style sheet, every caption, every
+// time the editor can show and every selector item fits where it is drawn;
+// and the time editor reads the same under every locale. Each case starts
+// the program in a fresh process, since the scale is fixed when the
+// application object starts; QT_FONT_DPI stands in for the desktop's
+// setting (Xft.dpi on X11) on the offscreen platform.
+
+#include "main.h"
+#include "support.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+
+#include <cstdio>
+
+namespace {
+
+bool child_mode = false;
+
+// What one text needs and what its widget gives it, in pixels.
+struct Fit
+{
+    QString what;
+    int need;
+    int room;
+};
+
+// The line a line edit lays its text out in; the cursor after the last
+// character must stay inside it too, or typing scrolls the text.
+int text_room(const QLineEdit *edit)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(edit);
+    opt.rect = edit->contentsRect();
+    opt.lineWidth = edit->hasFrame()
+        ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit)
+        : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    const QRect r = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
+    const QMargins margins = edit->textMargins();
+    const int edit_margin = 2; // the line edit's own, on each side
+    return r.width() - margins.left() - margins.right() - 2 * edit_margin - 1;
+}
+
+// The field a closed combo box draws its current item in, less the pixel
+// the label keeps from either edge.
+int item_room(const QComboBox *combo, const QString &item)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    opt.editable = combo->isEditable();
+    opt.frame = combo->hasFrame();
+    opt.currentText = item;
+    opt.subControls = QStyle::SC_All;
+    return combo->style()
+               ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo)
+               .width()
+        - 2;
+}
+
+// A label's text, centred upright as the label draws it, inside the label's
+// contents: across as laid out, and up and down as inked.
+QList<Fit> label_fits(const QLabel *label)
+{
+    const QFontMetrics fm(label->font(), label);
+    const QRect room = label->contentsRect();
+    const QRect ink = fm.tightBoundingRect(label->text());
+    const int baseline = room.top() + (room.height() - fm.height()) / 2 + fm.ascent();
+    const QString what = label->objectName() + QLatin1Char(' ') + label->text();
+    return {{what + QStringLiteral(" across"), fm.horizontalAdvance(label->text()), room.width()},
+            {what + QStringLiteral(" above"), room.top() - (baseline + ink.top()), 0},
+            {what + QStringLiteral(" below"), baseline + ink.bottom() - room.bottom(), 0}};
+}
+
+QList<Fit> time_fits(QTimeEdit *edit)
+{
+    const auto *line = edit->findChild<QLineEdit *>();
+    const QFontMetrics fm(line->font(), line);
+    QList<Fit> fits;
+    for (int minute = 0; minute < 24 * 60; ++minute) {
+        edit->setTime(QTime(minute / 60, minute % 60));
+        fits.append({edit->objectName() + QLatin1Char(' ') + edit->text(),
+                     fm.horizontalAdvance(edit->text()), text_room(line)});
+    }
+    return fits;
+}
+
+// Every item a selector can hold: the device link carries at most 254 slots.
+QList<Fit> item_fits(const QComboBox *combo)
+{
+    const QFontMetrics fm(combo->font(), combo);
+    QList<Fit> fits;
+    for (int n = 1; n <= 254; ++n) {
+        const QString item = QString::number(n);
+        fits.append({combo->objectName() + QLatin1Char(' ') + item, fm.horizontalAdvance(item),
+                     item_room(combo, item)});
+    }
+    return fits;
+}
+
+// In the child: how large the window is drawn, what the time editor shows
+// for 20:05, and every text that does not fit; then the window is closed as
+// a user would, saying "Да" and "Ok" to the save.
+void report(QWidget *w)
+{
+    const QPixmap drawn = w->grab();
+    printf("drawn=%dx%d\n", drawn.width(), drawn.height());
+
+    auto *edit = w->findChild<QTimeEdit *>(QStringLiteral("timeEdit1"));
+    edit->setTime(QTime(20, 5));
+    printf("time=%s\n", edit->text().toUtf8().constData());
+
+    QList<Fit> fits;
+    for (const QLabel *label : w->findChildren<QLabel *>())
+        fits += label_fits(label);
+    for (const QComboBox *combo : w->findChildren<QComboBox *>())
+        fits += item_fits(combo);
+    fits += time_fits(edit);
+    QStringList clipped;
+    for (const Fit &fit : fits)
+        if (fit.need > fit.room)
+            clipped << QStringLiteral("%1 (%2 > %3)").arg(fit.what).arg(fit.need).arg(fit.room);
+    printf("measured=%d\nclipped=%s\n", int(fits.size()), clipped.join("; ").toUtf8().constData());
+    fflush(stdout);
+
+    auto *answerer = new BoxAnswerer;
+    answerer->then(BoxAnswerer::click(QStringLiteral("Да")))
+        .then(BoxAnswerer::click(QStringLiteral("Ok")));
+    w->close();
+}
+
+void child_hook()
+{
+    if (child_mode)
+        when_window_shows(report);
+}
+
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(child_hook)
+
+class TestDisplay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void nothing_clipped_data();
+    void nothing_clipped();
+    void time_reads_the_same_everywhere_data();
+    void time_reads_the_same_everywhere();
+
+private:
+    ProgramRun start(bool style_sheet, const QStringList &env);
+};
+
+ProgramRun TestDisplay::start(bool style_sheet, const QStringList &env)
+{
+    QTemporaryDir dir;
+    QFile settings(dir.filePath("settings.cfg"));
+    if (!settings.open(QIODevice::WriteOnly))
+        return {};
+    settings.write("[General]\nNUM_BOX=4\nNUM_BOX_CALL=3\n");
+    settings.close();
+    if (style_sheet
+        && !QFile::copy(QStringLiteral(VELLOMIN_SAMPLES "/style.qss"), dir.filePath("style.qss")))
+        return {};
+    return run_program(dir.path(), env);
+}
+
+void TestDisplay::nothing_clipped_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<bool>("style_sheet");
+    QTest::addColumn<QSize>("drawn");
+    QTest::newRow("100 %") << 96 << false << QSize(612, 164);
+    QTest::newRow("100 %, sample sheet") << 96 << true << QSize(612, 164);
+    QTest::newRow("125 %") << 120 << false << QSize(765, 205);
+    QTest::newRow("125 %, sample sheet") << 120 << true << QSize(765, 205);
+    QTest::newRow("150 %") << 144 << false << QSize(918, 246);
+    QTest::newRow("150 %, sample sheet") << 144 << true << QSize(918, 246);
+    QTest::newRow("200 %") << 192 << false << QSize(1224, 328);
+    QTest::newRow("200 %, sample sheet") << 192 << true << QSize(1224, 328);
+}
+
+void TestDisplay::nothing_clipped()
+{
+    QFETCH(int, dpi);
+    QFETCH(bool, style_sheet);
+    QFETCH(QSize, drawn);
+    const ProgramRun run = start(style_sheet, {QStringLiteral("QT_FONT_DPI=%1").arg(dpi)});
+    QCOMPARE(run.exit_code, 0);
+    QCOMPARE(run.out.value("drawn"),
+             QStringLiteral("%1x%2").arg(drawn.width()).arg(drawn.height()));
+    // 4 labels of 3 measures, 2 selectors of 254 items, 1440 times.
+    QCOMPARE(run.out.value("measured").toInt(), 4 * 3 + 2 * 254 + 1440);
+    QCOMPARE(run.out.value("clipped"), QString());
+}
+
+void TestDisplay::time_reads_the_same_everywhere_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("Russian") << "ru_RU.UTF-8";
+    QTest::newRow("American English") << "en_US.UTF-8";
+    QTest::newRow("C") << "C.UTF-8";
+}
+
+void TestDisplay::time_reads_the_same_everywhere()
+{
+    QFETCH(QString, lang);
+    const ProgramRun run = start(false, {"LANG=" + lang, "LC_ALL=", "LC_TIME="});
+    QCOMPARE(run.exit_code, 0);
+    QCOMPARE(run.out.value("time"), QStringLiteral("20:05"));
+}
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--child") == 0) {
+        child_mode = true;
+        return qMain(argc, argv);
+    }
+    QApplication app(argc, argv);
+    TestDisplay test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_display.moc"

@@ -1,0 +1,67 @@
+#!/bin/sh
+# Takes screenshots of Vellomin on a virtual X display at 100, 125, 150 and
+# 200 % (Xft.dpi 96, 120, 144, 192), with and without the sample style
+# sheet, under ru_RU.UTF-8, en_US.UTF-8 and C.UTF-8, into
+# build/screenshots/, and prints the size of each window as X reports it.
+# With --docs it also copies the Russian 100 % and 150 % ones into docs/.
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/tools/deps.sh" screenshots
+"$top/tools/locales.sh"
+build="$top/build"
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELLOMIN_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
+shots="$build/screenshots"
+rm -rf "$shots"
+mkdir -p "$shots"
+
+# One display for all; -noreset keeps the Xft.dpi resource between clients.
+xvfb-run -a -s "-screen 0 2560x1440x24 -dpi 96 -noreset" sh -s "$top" "$build" "$shots" <<'SHOTS'
+set -eu
+top=$1 build=$2 shots=$3
+for lang in ru_RU.UTF-8 en_US.UTF-8 C.UTF-8; do
+    for dpi in 96 120 144 192; do
+        for look in sheet plain; do
+            work="$shots/work"
+            rm -rf "$work"
+            mkdir -p "$work"
+            # The sample counts and position, and box 1's first call set to
+            # 08:30 tomorrow for a medicine with a Cyrillic name.
+            cp "$top/samples/settings.cfg" "$work/"
+            printf '\n[names]\nname1=\\x410\\x441\\x43f\\x438\\x440\\x438\\x43d\n' >>"$work/settings.cfg"
+            printf '[times]\ntime1=%s\n[used]\nuse1=1\n' "$(date -d 'tomorrow 08:30' +%s)" \
+                >>"$work/settings.cfg"
+            [ "$look" = plain ] || cp "$top/samples/style.qss" "$work/"
+            echo "Xft.dpi: $dpi" | xrdb -merge
+            (cd "$work" && LANG=$lang LC_ALL= exec "$build/vellomin") &
+            app=$!
+            tries=0
+            until xwininfo -name Vellomin >/dev/null 2>&1; do
+                tries=$((tries + 1))
+                [ "$tries" -lt 100 ] || { echo "no window for $lang $dpi $look" >&2; exit 1; }
+                sleep 0.1
+            done
+            sleep 1
+            info=$(xwininfo -name Vellomin)
+            x=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
+            y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
+            w=$(echo "$info" | sed -n 's/.*Width: *//p')
+            h=$(echo "$info" | sed -n 's/.*Height: *//p')
+            name="vellomin-$((dpi * 100 / 96))-$look-${lang%%.*}"
+            import -window root -crop "${w}x$h+$x+$y" +repage "$shots/$name.png"
+            echo "$name: ${w}x$h at $x,$y"
+            kill "$app"
+            wait "$app" 2>/dev/null || true
+        done
+    done
+done
+rm -rf "$shots/work"
+SHOTS
+
+if [ "${1:-}" = --docs ]; then
+    cp "$shots/vellomin-100-sheet-ru_RU.png" "$top/docs/screenshot.png"
+    cp "$shots/vellomin-100-plain-ru_RU.png" "$top/docs/screenshot-plain.png"
+    cp "$shots/vellomin-150-sheet-ru_RU.png" "$top/docs/screenshot-150.png"
+    cp "$shots/vellomin-150-plain-ru_RU.png" "$top/docs/screenshot-plain-150.png"
+fi
+echo "Screenshots in $shots"
