@@ -43,6 +43,11 @@ ProgramRun run_program(const QString &dir, const QStringList &env)
     child.setProcessEnvironment(vars);
     child.setWorkingDirectory(dir);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child")});
+    return finish_program(child);
+}
+
+ProgramRun finish_program(QProcess &child)
+{
     ProgramRun run;
     if (!child.waitForFinished(30000)) {
         child.kill();

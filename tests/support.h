@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QObject>
+#include <QProcess>
 #include <QStringList>
 #include <QTimer>
 
@@ -34,6 +35,10 @@ struct ProgramRun
 // answers by running qMain, in `dir` and with `env` ("NAME=value" each)
 // added to the environment.
 ProgramRun run_program(const QString &dir, const QStringList &env = {});
+
+// Waits for a child started by hand (at most 30 s, then kills it) and
+// collects what it printed.
+ProgramRun finish_program(QProcess &child);
 
 // In such a child: calls `shown` with the program's window once it shows
 // (never, for a start that is refused).

@@ -93,30 +93,6 @@ static bool window_up(QProcess &child)
     return true;
 }
 
-// What a child that runs to its end printed, and how it ended.
-struct Run
-{
-    int exit_code = -1;
-    QMap<QString, QString> out;
-};
-
-static Run finish(QProcess &child)
-{
-    Run run;
-    if (!child.waitForFinished(30000)) {
-        child.kill();
-        child.waitForFinished();
-        return run;
-    }
-    run.exit_code = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -2;
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
-        const int eq = line.indexOf('=');
-        if (eq > 0)
-            run.out[QString::fromUtf8(line.left(eq))] = QString::fromUtf8(line.mid(eq + 1));
-    }
-    return run;
-}
-
 void TestFolderLock::second_instance_is_refused()
 {
     QTemporaryDir dir, other;
@@ -134,7 +110,7 @@ void TestFolderLock::second_instance_is_refused()
 
     QProcess second;
     start(second, dir, false);
-    const Run refused = finish(second);
+    const ProgramRun refused = finish_program(second);
     QVERIFY(refused.exit_code > 0);
     QCOMPARE(
         refused.out.value("box.text"),
@@ -147,7 +123,7 @@ void TestFolderLock::second_instance_is_refused()
     // Another folder is another device's setup: it opens beside the first.
     QProcess beside;
     start(beside, other, false);
-    const Run opened = finish(beside);
+    const ProgramRun opened = finish_program(beside);
     QCOMPARE(opened.out.value("visible"), QStringLiteral("1"));
     QCOMPARE(opened.exit_code, 0);
     QVERIFY(bytes_of(other.filePath("settings.cfg")).contains("time12="));
@@ -169,7 +145,7 @@ void TestFolderLock::lock_of_a_killed_program_is_taken_over()
 
     QProcess next;
     start(next, dir, false);
-    const Run run = finish(next);
+    const ProgramRun run = finish_program(next);
     QCOMPARE(run.out.value("visible"), QStringLiteral("1"));
     QCOMPARE(run.exit_code, 0);
     QVERIFY(bytes_of(dir.filePath("settings.cfg")).contains("time12="));

@@ -7,30 +7,17 @@
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build"
-quiet=${VELLOMIN_QUIET:-0}
+. "$top/tools/step.sh"
 
 say() { [ "$quiet" = 1 ] || echo "run: $*"; }
-# Runs a step; when quiet, its output goes to a log that is shown if it fails.
-step() {
-    if [ "$quiet" != 1 ]; then
-        "$@"
-        return
-    fi
-    mkdir -p "$build"
-    "$@" >"$build/run.log" 2>&1 || {
-        status=$?
-        cat "$build/run.log" >&2
-        return "$status"
-    }
-}
 
 say "Installing build dependencies…"
 "$top/tools/deps.sh" run
 "$top/tools/locales.sh"
 say "Configuring…"
-step cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELLOMIN_TESTS=OFF
+step "$build/run.log" cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELLOMIN_TESTS=OFF
 say "Building…"
-step cmake --build "$build" -j"$(nproc)"
+step "$build/run.log" cmake --build "$build" -j"$(nproc)"
 
 work="$build/run"
 mkdir -p "$work"

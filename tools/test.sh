@@ -10,22 +10,9 @@
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-quiet=${VELLOMIN_QUIET:-0}
+. "$top/tools/step.sh"
 
 say() { echo "== $*"; }
-# Runs a step; when quiet, its output goes to a log that is shown if it fails.
-step() {
-    if [ "$quiet" != 1 ]; then
-        "$@"
-        return
-    fi
-    mkdir -p "$top/build"
-    "$@" >"$top/build/test-step.log" 2>&1 || {
-        status=$?
-        cat "$top/build/test-step.log" >&2
-        return "$status"
-    }
-}
 
 say "Installing test dependencies…"
 "$top/tools/deps.sh" test
@@ -40,9 +27,9 @@ for kind in plain sanitize; do
     sanitize=OFF
     [ "$kind" = sanitize ] && sanitize=ON
     say "Configuring the $kind build…"
-    step cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVELLOMIN_SANITIZE=$sanitize
+    step "$top/build/test-step.log" cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVELLOMIN_SANITIZE=$sanitize
     say "Building the $kind build…"
-    step cmake --build "$build" -j"$jobs"
+    step "$top/build/test-step.log" cmake --build "$build" -j"$jobs"
     say "Testing the $kind build…"
     ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0" \
         ctest --test-dir "$build" -j"$jobs" --output-on-failure
