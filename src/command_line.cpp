@@ -11,6 +11,12 @@
 
 #include <cstdio>
 
+// A build for a system where the offscreen platform finds no fonts names
+// its own (packaging/windows).
+#ifndef VELLOMIN_EXPORT_PLATFORM
+#define VELLOMIN_EXPORT_PLATFORM "offscreen"
+#endif
+
 static bool is_ours(const QString &arg)
 {
     static const QStringList plain = {"-h", "--help", "-v", "--version"};
@@ -61,7 +67,7 @@ int run_command_line(int argc, char **argv, QSettings &settings)
     // Nothing is shown, so no display is needed: the offscreen platform
     // still gives the fonts and the PDF writer, with or without one.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", VELLOMIN_EXPORT_PLATFORM);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Vellomin"));
     QGuiApplication::setApplicationVersion(QStringLiteral(VELLOMIN_VERSION));

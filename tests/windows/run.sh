@@ -4,12 +4,15 @@
 #     folder holds exactly what was built, the Start-menu shortcut starts
 #     vellomin.exe in %APPDATA%\Vellomin, the samples are there, the
 #     uninstaller is registered, and a second install keeps the user's files;
-#  2. the installed program: its window appears titled Vellomin; refused
+#  2. the installed program's --schedule-csv and --schedule-pdf: the CSV has
+#     the Linux build's bytes for the same settings.cfg, the PDF the title,
+#     names and times; a bad path or no settings.cfg gives status 1;
+#  3. the installed program: its window appears titled Vellomin; refused
 #     counts (NUM_BOX=-1) give the warning box and exit status 1 and leave
 #     the file as it was; a close answered "Да" (started from the shortcut)
 #     writes settings.cfg in the working folder with the same keys and kinds
 #     of values as the Linux build writes for the same edits;
-#  3. the uninstaller removes the program, the shortcut and its registry key,
+#  4. the uninstaller removes the program, the shortcut and its registry key,
 #     and keeps the working folder with the schedule.
 # Builds the package first (tools/windows/build.sh). Every wait is bounded.
 # Logs and screenshots go to build/windows/test/.
@@ -30,7 +33,7 @@ as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 if [ -z "${VELLOMIN_WINDOWS_XVFB:-}" ]; then
     need=""
     for pair in wine:wine /usr/lib/wine/wine64:wine64 xvfb-run:xvfb xauth:xauth xdotool:xdotool \
-                xwininfo:x11-utils import:imagemagick unzip:unzip gcc:gcc python3:python3 timeout:coreutils; do
+                xwininfo:x11-utils import:imagemagick pdftotext:poppler-utils unzip:unzip gcc:gcc python3:python3 timeout:coreutils; do
         command -v "${pair%%:*}" >/dev/null 2>&1 || need="$need ${pair#*:}"
     done
     [ -f /usr/include/X11/Xlib.h ] || need="$need libx11-dev"
@@ -141,6 +144,92 @@ timeout 120 wineserver -w || fail "wineserver did not settle after the second in
 cmp -s "$out/user-settings.cfg" "$workdir/settings.cfg" || fail "a second install overwrote settings.cfg"
 cp "$top/samples/settings.cfg" "$workdir/settings.cfg"
 say "a second install keeps the user's settings.cfg"
+
+# --- the command-line exports ------------------------------------------------
+# The installed program with --schedule-csv and --schedule-pdf. It is a GUI
+# program, whose stdout and stderr need not reach a console, so the checks
+# look at the files and the exit status (wine passes it through). The Linux
+# build must write the same CSV bytes for the same settings.cfg: the times are
+# local times, and wine takes the host's time zone. wine hands no QT_*
+# variable of the host to a Windows program, so the platform is the program's
+# own choice there either way.
+t0=$(date +%s)
+exp=$out/exports
+mkdir -p "$exp/sample" "$exp/set" "$exp/none"
+cp "$top/samples/settings.cfg" "$exp/sample/"
+# A name with a comma and Cyrillic letters, as QSettings writes it, another
+# without; calls on and off, and one never set.
+cat >"$exp/set/settings.cfg" <<'END'
+[General]
+NUM_BOX=2
+NUM_BOX_CALL=2
+
+[names]
+name1="\x410\x441\x43f\x438\x440\x438\x43d, 100 mg"
+name2=Vitamin D
+
+[times]
+time1=1767252600
+time2=1767295800
+time3=1767270600
+
+[used]
+use1=1
+use2=0
+use3=1
+use4=1
+END
+# Runs "$@" in folder $1 with the platform left to the program; prints the
+# exit status.
+run_in() {
+    dir=$1
+    shift
+    (
+        cd "$dir" || exit
+        set +e
+        env -u QT_QPA_PLATFORM timeout 120 "$@" >>"$exp/run.log" 2>&1
+        echo $?
+    )
+}
+for case in sample set; do
+    status=$(run_in "$exp/$case" wine "$instdir/vellomin.exe" --schedule-csv wine.csv --schedule-pdf wine.pdf)
+    [ "$status" = 0 ] || fail "$case: --schedule-csv and --schedule-pdf under wine exited with $status"
+    status=$(run_in "$exp/$case" "$top/build/windows/linux/vellomin" --schedule-csv linux.csv)
+    [ "$status" = 0 ] || fail "$case: --schedule-csv on Linux exited with $status"
+    [ -s "$exp/$case/wine.csv" ] || fail "$case: no CSV written under wine"
+    cmp "$exp/$case/linux.csv" "$exp/$case/wine.csv" || fail "$case: the CSV differs from the Linux build's"
+    [ "$(head -c 5 "$exp/$case/wine.pdf")" = "%PDF-" ] || fail "$case: wine.pdf is not a PDF"
+    pdftotext -layout "$exp/$case/wine.pdf" "$exp/$case/wine.txt" ||
+        fail "$case: pdftotext cannot read wine.pdf"
+    grep -q 'Расписание приёма лекарств, [0-3][0-9]\.[01][0-9]\.20[0-9][0-9]' "$exp/$case/wine.txt" ||
+        fail "$case: the PDF has no title with the date: '$(head -c 200 "$exp/$case/wine.txt")'"
+done
+# The sample has 4 boxes of 3 calls, none set: a header and 12 rows.
+[ "$(grep -c "$(printf '\r')\$" "$exp/sample/wine.csv")" = 13 ] || fail "sample: the CSV has not 13 CR LF lines"
+[ "$(grep -c 'не задано' "$exp/sample/wine.txt")" -ge 4 ] || fail "sample: the PDF does not say \"не задано\""
+# The expected bytes, with the times as this host's zone shows them.
+{
+    printf '\357\273\277'
+    printf '%s\r\n' 'Ячейка,Название лекарства,Сигнал,Время,Состояние' \
+        "1,\"Аспирин, 100 mg\",1,$(date -d @1767252600 +%H:%M),вкл." \
+        "1,\"Аспирин, 100 mg\",2,$(date -d @1767295800 +%H:%M),выкл." \
+        "2,Vitamin D,1,$(date -d @1767270600 +%H:%M),вкл." \
+        '2,Vitamin D,2,,выкл.'
+} >"$exp/set/expected.csv"
+cmp "$exp/set/expected.csv" "$exp/set/wine.csv" || fail "set: the CSV is not the expected bytes"
+for text in 'Аспирин, 100 mg' 'Vitamin D' "$(date -d @1767252600 +%H:%M)" \
+    "$(date -d @1767295800 +%H:%M)" "$(date -d @1767270600 +%H:%M)" 'не задано'; do
+    grep -q "$text" "$exp/set/wine.txt" || fail "set: the PDF lacks \"$text\""
+done
+# A folder that is not there and a folder without settings.cfg: status 1
+# and nothing written.
+status=$(run_in "$exp/set" wine "$instdir/vellomin.exe" --schedule-csv missing/x.csv)
+[ "$status" = 1 ] || fail "--schedule-csv into a missing folder exited with $status, not 1"
+[ ! -e "$exp/set/missing" ] || fail "--schedule-csv into a missing folder created it"
+status=$(run_in "$exp/none" wine "$instdir/vellomin.exe" --schedule-csv x.csv)
+[ "$status" = 1 ] || fail "--schedule-csv without settings.cfg exited with $status, not 1"
+[ ! -e "$exp/none/x.csv" ] || fail "--schedule-csv without settings.cfg wrote a file"
+say "exports under wine: the CSV as the Linux build's and as expected ($(wc -c <"$exp/set/wine.csv") bytes), the PDF with title, names and times; errors give status 1 ($(($(date +%s) - t0)) s)"
 
 # --- the program ---------------------------------------------------------------
 # The program's visible windows, by class: "vellomin" on Linux, "vellomin.exe"

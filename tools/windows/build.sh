@@ -4,8 +4,9 @@
 #   build/windows/Vellomin-<version>-setup.exe    the per-user installer
 # Qt for Windows comes from tools/windows/qt.sh's cache (built when missing).
 # The program folder holds exactly the DLLs the program loads: every PE
-# import is followed from vellomin.exe and the two plugins, and the folder
-# must match that set both ways.
+# import is followed from vellomin.exe and the plugins Qt loads at run time
+# (the windows platform, the Vista style, the Windows printer support), and
+# the folder must match that set both ways.
 #   VELLOMIN_WINDOWS_BENCH=1 also builds bench/'s start-up subjects into
 #   build/windows/bench/ (bench/windows/run.sh uses them).
 set -eu
@@ -88,20 +89,25 @@ grep -qx "$version" "$out/versioninfo.txt" && grep -qx "Vellomin" "$out/versioni
     fail "the version information does not say Vellomin $version"
 
 # Follows the imports. A DLL is either shipped beside the exe or a Windows
-# system DLL, which mingw-w64 has an import library for.
+# system DLL, which mingw-w64 has an import library for (the print spooler's
+# is WINSPOOL.DRV, not .dll).
 sysroot=/usr/$triplet/lib
 imports() { $triplet-objdump -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p'; }
 is_system() {
     lower=$(echo "$1" | tr 'A-Z' 'a-z')
-    case "$lower" in api-ms-win-*) return 0 ;; esac
-    [ -f "$sysroot/lib${lower%.dll}.a" ]
+    case "$lower" in
+        api-ms-win-*) return 0 ;;
+        *.dll | *.drv) [ -f "$sysroot/lib${lower%.*}.a" ] ;;
+        *) return 1 ;;
+    esac
 }
 shipped_name() {
     find "$stage" -maxdepth 1 -iname "$1" -printf '%f\n' | head -n 1
 }
 needed=$out/needed.txt
 : >"$needed"
-queue="vellomin.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll"
+queue="vellomin.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll
+ printsupport/windowsprintersupport.dll"
 seen=" "
 missing=""
 while [ -n "$queue" ]; do
@@ -127,8 +133,9 @@ sort -o "$needed" "$needed"
 (cd "$stage" && find . -type f \( -iname '*.dll' -o -iname '*.exe' \) | sed 's|^\./||' | sort) >"$out/shipped.txt"
 extra=$(comm -13 "$needed" "$out/shipped.txt")
 [ -z "$extra" ] || fail "shipped but never loaded: $extra"
-expected="Qt5Core.dll Qt5Gui.dll Qt5Widgets.dll libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll
-platforms/qwindows.dll styles/qwindowsvistastyle.dll vellomin.exe"
+expected="Qt5Core.dll Qt5Gui.dll Qt5PrintSupport.dll Qt5Widgets.dll libgcc_s_seh-1.dll libstdc++-6.dll
+libwinpthread-1.dll platforms/qwindows.dll printsupport/windowsprintersupport.dll
+styles/qwindowsvistastyle.dll vellomin.exe"
 [ "$(echo $expected | tr ' ' '\n' | sort)" = "$(cat "$out/shipped.txt")" ] ||
     fail "the folder changed: $(tr '\n' ' ' <"$out/shipped.txt"), expected $expected"
 for file in $(cat "$out/shipped.txt"); do

@@ -14,15 +14,15 @@ triplet=x86_64-w64-mingw32
 # The configure options are part of the cache key, so a change here gives a
 # new folder instead of silently reusing a build made with other options.
 # tabletevent and direct2d are off because the +dfsg tarball drops wintab.h;
-# everything else is the least that Core, Gui and Widgets with the windows
-# platform plugin and the Vista style need.
+# everything else is the least that Core, Gui, Widgets and PrintSupport with
+# the windows platform plugin, the Vista style and the Windows printer
+# support plugin need.
 options="-xplatform win32-g++ -opensource -confirm-license -release -shared
  -nomake examples -nomake tests -no-opengl -no-dbus -no-icu -no-openssl
  -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-pcre -qt-harfbuzz
  -no-sql-sqlite -no-sql-odbc -no-sql-mysql -no-sql-psql
  -no-feature-tabletevent -no-direct2d -no-feature-sql -no-feature-network
- -no-feature-concurrent -no-feature-testlib -no-feature-xml
- -no-feature-printer"
+ -no-feature-concurrent -no-feature-testlib -no-feature-xml"
 key=$(printf '%s\n%s\n' "$qt_version" "$options" | sha256sum | cut -c1-12)
 cache=${VELLOMIN_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vellomin}
 prefix=$cache/qt-$qt_version-win64-$key
@@ -96,8 +96,11 @@ MAKEFLAGS=-j"$(nproc)" "$src/configure" $options -device-option CROSS_COMPILE="$
 say "make -j$(nproc)"
 make -j"$(nproc)" >>"$log" 2>&1 || { say "make failed; see $log"; exit 1; }
 make install >>"$log" 2>&1 || { say "make install failed; see $log"; exit 1; }
-for f in bin/Qt5Core.dll bin/Qt5Gui.dll bin/Qt5Widgets.dll plugins/platforms/qwindows.dll \
-    plugins/styles/qwindowsvistastyle.dll bin/moc bin/uic bin/rcc lib/cmake/Qt5Widgets/Qt5WidgetsConfig.cmake; do
+for f in bin/Qt5Core.dll bin/Qt5Gui.dll bin/Qt5Widgets.dll bin/Qt5PrintSupport.dll \
+    plugins/platforms/qwindows.dll plugins/printsupport/windowsprintersupport.dll \
+    plugins/styles/qwindowsvistastyle.dll \
+    bin/moc bin/uic bin/rcc lib/cmake/Qt5Widgets/Qt5WidgetsConfig.cmake \
+    lib/cmake/Qt5PrintSupport/Qt5PrintSupportConfig.cmake; do
     [ -e "$prefix/$f" ] || { say "missing after install: $f"; exit 1; }
 done
 printf 'qt %s\noptions %s\nseconds %s\n' "$qt_version" "$(echo $options)" \

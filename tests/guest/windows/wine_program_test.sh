@@ -119,11 +119,19 @@ settings() { tr -d '\r' <"$work/settings.cfg" 2>/dev/null; }
 settings_saved() { settings | grep -q '^time12='; }
 wait_for 20 settings_saved
 settings >"$log/settings.cfg"
-times=$(for ((i = 0; i < ${#sent[@]}; i++)); do echo "time$((i + 1))=${sent[i]}"; done)
-flags=$(for ((i = 0; i < ${#sent[@]}; i++)); do echo "use$((i + 1))=$((sent[i] != 0))"; done)
-check "$([[ $(grep '^time[0-9]*=' "$log/settings.cfg") == "$times" ]]; echo $?)" \
+# QSettings writes the keys in text order (time1, time10, ...). A slot the
+# device answered with 0 is off and keeps the time the window had, so the
+# times are checked for the slots sent with one.
+times='' got_times=''
+for ((i = 0; i < ${#sent[@]}; i++)); do
+    ((sent[i] != 0)) || continue
+    times+="time$((i + 1))=${sent[i]}"$'\n'
+    got_times+="$(grep -x "time$((i + 1))=[0-9]*" "$log/settings.cfg")"$'\n'
+done
+flags=$(for ((i = 0; i < ${#sent[@]}; i++)); do echo "use$((i + 1))=$((sent[i] != 0))"; done | sort)
+check "$([[ -n $times && $got_times == "$times" ]]; echo $?)" \
     "save-all: settings.cfg holds the times sent"
-check "$([[ $(grep '^use[0-9]*=' "$log/settings.cfg") == "$flags" ]]; echo $?)" \
+check "$([[ $(grep '^use[0-9]*=' "$log/settings.cfg" | sort) == "$flags" ]]; echo $?)" \
     "save-all: settings.cfg holds the enable flags"
 
 keep_screenshots
