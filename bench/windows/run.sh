@@ -16,7 +16,7 @@ if [ -z "${VELLOMIN_BENCH_XVFB:-}" ]; then
     cmake -S "$top" -B "$top/build/windows/bench-linux" -DCMAKE_BUILD_TYPE=Release \
         -DVELLOMIN_TESTS=OFF >/dev/null
     cmake --build "$top/build/windows/bench-linux" -j"$(nproc)" --target vellomin_bench >/dev/null
-    VELLOMIN_BENCH_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" sh "$0" "$@"
+    VELLOMIN_BENCH_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96 -nolisten tcp" sh "$0" "$@"
 fi
 
 work=$(mktemp -d)

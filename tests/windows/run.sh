@@ -46,7 +46,7 @@ if [ -z "${VELLOMIN_WINDOWS_XVFB:-}" ]; then
     t0=$(date +%s)
     sh "$top/tools/windows/build.sh"
     say "package built in $(($(date +%s) - t0)) s"
-    VELLOMIN_WINDOWS_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" sh "$0" "$@"
+    VELLOMIN_WINDOWS_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96 -nolisten tcp" sh "$0" "$@"
 fi
 
 rm -rf "$out"

@@ -37,7 +37,7 @@ words=(4000000000 0 4000000120 4000003600 0 0 1000000000 4000086400 0 4000172800
 start_device device0 --get-words "$(IFS=,; echo "${words[*]}")"
 
 export DISPLAY=:7
-Xvfb :7 -screen 0 800x600x24 -nolisten tcp >"$log/xvfb.err" 2>&1 &
+Xvfb :7 -screen 0 800x600x24 -dpi 96 -nolisten tcp >"$log/xvfb.err" 2>&1 &
 for ((i = 0; i < 100; i++)); do [[ -S /tmp/.X11-unix/X7 ]] && break; sleep 0.1; done
 [[ -S /tmp/.X11-unix/X7 ]] || { echo "FAIL: Xvfb did not start"; exit 1; }
 
