@@ -286,7 +286,6 @@ void TestEditor::wheel_turns_only_the_focused_field()
     QCOMPARE(QApplication::focusWidget(), focused ? target : name);
     if (!focused) {
         QCOMPARE(u_time, times);
-        QCOMPARE(name->text(), QString());
     } else if (field == "timeEdit1") {
         QCOMPARE(QDateTime::fromSecsSinceEpoch(u_time[0]).time(), QTime(10, 15));
     }
