@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "command_line.h"
+#include "focus_ring_style.h"
 #include "folder_lock.h"
 #include "global_vars.h"
 #include "message_box.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QScreen>
+#include <QStyle>
 
 #include <limits>
 
@@ -83,6 +85,8 @@ int qMain(int argc, char **argv)
     scale_with_display();
     QApplication a(argc, argv);
     use_narrow_font(a);
+    // Before the style sheet, which draws on top of the style it finds.
+    a.setStyle(new FocusRingStyle(a.style()->objectName()));
 
     QFile file(QStringLiteral("style.qss"));
     file.open(QIODevice::ReadOnly);

@@ -3,6 +3,7 @@
 
 #include "alarm_time.h"
 #include "global_vars.h"
+#include "input_guards.h"
 #include "message_box.h"
 #include "schedule_window.h"
 #include "settings_counts.h"
@@ -43,6 +44,10 @@ Widget::Widget(QWidget *parent)
 {
     ui->setupUi(this);
     set_up_message_font();
+    wheel_only_when_focused(ui->comboBox);
+    wheel_only_when_focused(ui->comboBox_2);
+    wheel_only_when_focused(ui->timeEdit1);
+    hours_first(ui->timeEdit1);
 
     // qMain refuses a file whose counts do not fit; a window built anyway
     // gets none.

@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <cstdio>
 
@@ -93,6 +95,22 @@ void type_text(QWidget *widget, const QString &text)
 {
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void turn_wheel(QWidget *window, QPoint pos, int notches)
+{
+    QWidget *target = window->childAt(pos);
+    if (!target)
+        target = window;
+    const QPoint local = target->mapFrom(window, pos);
+    const QPoint global = window->mapToGlobal(pos);
+    for (int i = 0; i < qAbs(notches); ++i) {
+        QWheelEvent event(local, global, QPoint(), QPoint(0, notches > 0 ? 120 : -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // As QTest sends its keys: sendEvent() would make it a program's.
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(target, &event);
+    }
 }
 
 void click_checkbox(QCheckBox *box)

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QObject>
+#include <QPoint>
 #include <QProcess>
 #include <QStringList>
 #include <QTimer>
@@ -59,6 +60,12 @@ template<class T = QWidget> T *child(const QWidget *window, const char *name)
         qFatal("no child widget %s", name);
     return found;
 }
+
+// Turns the mouse wheel by `notches` (positive: away from the user) with the
+// pointer at `pos` in `window`, as the window system delivers it: to the
+// widget under the pointer, as a spontaneous event, so that the toolkit
+// gives that widget the focus if its focus policy asks for it.
+void turn_wheel(QWidget *window, QPoint pos, int notches);
 
 // Clicks the checkbox where its style takes clicks, as a user would.
 void click_checkbox(QCheckBox *box);

@@ -7,6 +7,7 @@
 #include "widget.h"
 #include "widget_state.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -29,6 +30,10 @@ private slots:
     void names_belong_to_the_box_selected_when_editing_ends();
     void alarms_are_whole_minutes_data();
     void alarms_are_whole_minutes();
+    void wheel_turns_only_the_focused_field_data();
+    void wheel_turns_only_the_focused_field();
+    void time_field_starts_at_the_hours_data();
+    void time_field_starts_at_the_hours();
 
 private:
     template<class T = QWidget> T *child(const char *name) { return ::child<T>(w.data(), name); }
@@ -235,6 +240,117 @@ void TestEditor::alarms_are_whole_minutes()
         break;
     }
     QCOMPARE(u_time[1] % 60, seconds);
+}
+
+void TestEditor::wheel_turns_only_the_focused_field_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<int>("notches");
+    QTest::addColumn<QString>("after"); // what the field shows then
+    QTest::addColumn<int>("slot"); // idx then
+    for (const bool focused : {false, true}) {
+        const char *how = focused ? "focused" : "unfocused";
+        // Towards the user is the next item, away from the user a later time.
+        QTest::addRow("box, %s", how)
+            << "comboBox" << focused << -3 << (focused ? "2" : "1") << (focused ? 2 : 0);
+        QTest::addRow("call, %s", how)
+            << "comboBox_2" << focused << -3 << (focused ? "2" : "1") << (focused ? 1 : 0);
+        QTest::addRow("time, %s", how)
+            << "timeEdit1" << focused << 3 << (focused ? "10:15" : "07:15") << 0;
+    }
+}
+
+// The name field has the focus and the pointer crosses the other fields.
+void TestEditor::wheel_turns_only_the_focused_field()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, focused);
+    QFETCH(int, notches);
+    QFETCH(QString, after);
+    QFETCH(int, slot);
+    auto *edit = child<QTimeEdit>("timeEdit1");
+    edit->setTime(QTime(7, 15));
+    auto *name = child<QLineEdit>("lineEdit1");
+    name->setFocus();
+    QVERIFY(name->hasFocus());
+    QWidget *target = child(qPrintable(field));
+    // As Tab leaves it: the time at its hours.
+    if (focused)
+        target->setFocus(Qt::TabFocusReason);
+    const QVector<unsigned int> times = u_time;
+
+    turn_wheel(w.get(), target->geometry().center(), notches);
+    QCOMPARE(target->property(field == "timeEdit1" ? "text" : "currentText").toString(), after);
+    QCOMPARE(idx, slot);
+    QCOMPARE(QApplication::focusWidget(), focused ? target : name);
+    if (!focused) {
+        QCOMPARE(u_time, times);
+    } else if (field == "timeEdit1") {
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(u_time[0]).time(), QTime(10, 15));
+    }
+}
+
+enum FocusBy { Tab, ShiftTab, ClickHours, ClickMinutes };
+
+void TestEditor::time_field_starts_at_the_hours_data()
+{
+    QTest::addColumn<int>("by");
+    QTest::addColumn<int>("section");
+    QTest::newRow("Tab from Connect") << int(Tab) << int(QDateTimeEdit::HourSection);
+    QTest::newRow("Shift+Tab from the checkbox")
+        << int(ShiftTab) << int(QDateTimeEdit::HourSection);
+    QTest::newRow("a click into the hours") << int(ClickHours) << int(QDateTimeEdit::HourSection);
+    QTest::newRow("a click into the minutes")
+        << int(ClickMinutes) << int(QDateTimeEdit::MinuteSection);
+}
+
+// The x in the time field's text where a click puts the cursor at `cursor`.
+static int x_for_cursor(QLineEdit *text, int cursor)
+{
+    for (int x = 0; x < text->width(); ++x)
+        if (text->cursorPositionAt(QPoint(x, text->height() / 2)) == cursor)
+            return x;
+    qFatal("no x for cursor position %d", cursor);
+}
+
+void TestEditor::time_field_starts_at_the_hours()
+{
+    QFETCH(int, by);
+    QFETCH(int, section);
+    auto *edit = child<QTimeEdit>("timeEdit1");
+    edit->setTime(QTime(7, 15));
+    // Left at the minutes the last time, then the focus went on.
+    edit->setFocus();
+    edit->setCurrentSection(QDateTimeEdit::MinuteSection);
+    child("lineEdit1")->setFocus();
+    auto *text = edit->findChild<QLineEdit *>();
+    QVERIFY(text);
+
+    switch (by) {
+    case Tab:
+        child("ConnectButton")->setFocus();
+        QTest::keyClick(child("ConnectButton"), Qt::Key_Tab);
+        break;
+    case ShiftTab:
+        child("checkBox1")->setFocus();
+        QTest::keyClick(child("checkBox1"), Qt::Key_Backtab, Qt::ShiftModifier);
+        break;
+    case ClickHours:
+    case ClickMinutes: {
+        const int x = x_for_cursor(text, by == ClickHours ? 1 : 4);
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x, text->height() / 2));
+        break;
+    }
+    }
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(int(edit->currentSection()), section);
+    if (section != QDateTimeEdit::HourSection)
+        return;
+    QCOMPARE(text->selectedText(), QStringLiteral("07"));
+    QTest::keyClicks(edit, "0800");
+    QCOMPARE(edit->text(), QStringLiteral("08:00"));
+    QCOMPARE(QDateTime::fromSecsSinceEpoch(u_time[0]).time(), QTime(8, 0));
 }
 
 QTEST_MAIN(TestEditor)

@@ -5,6 +5,7 @@
 #include "support.h"
 #include "widget.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QResource>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimeEdit>
 
 class TestForm : public QObject
@@ -35,6 +37,8 @@ private slots:
     void handlers_connected_once();
     void disabled_buttons_ignore_clicks();
     void name_field_takes_255_characters();
+    void screen_reader_data();
+    void screen_reader();
 
 private:
     QScopedPointer<Widget> w;
@@ -285,6 +289,73 @@ void TestForm::name_field_takes_255_characters()
     line->setFocus();
     QTest::keyClicks(line, QString(300, QLatin1Char('x')));
     QCOMPARE(line->text().size(), 255);
+}
+
+void TestForm::screen_reader_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("spoken");
+    QTest::addColumn<QString>("heard"); // the name the reader gets
+    QTest::addColumn<QString>("caption"); // the label read with it, if any
+    struct Row
+    {
+        const char *tag;
+        const char *name;
+        const char *spoken;
+        const char *heard;
+        const char *caption;
+    };
+    // On Linux the toolkit gives a selector its value as the name and
+    // leaves its caption to the label relation, as the desktop's readers
+    // expect.
+    // clang-format off
+    const Row rows[] = {
+        {"save",     "SaveButton",    "Сохранить все",      "Сохранить все",      ""},
+        {"clear",    "Btn_CLR",       "Очистить название",  "Очистить название",  ""},
+        {"connect",  "ConnectButton", "Подключить",         "Подключить",         ""},
+        {"read",     "Btn_ReadAll",   "Прочитать все",      "Прочитать все",      ""},
+        {"checkbox", "checkBox1",     "Сигнал включён",     "Сигнал включён",     ""},
+        {"box",      "comboBox",      "Ячейка",             "1",                  "label"},
+        {"call",     "comboBox_2",    "Сигнал",             "1",                  "label_2"},
+        {"time",     "timeEdit1",     "Время",              "Время",              "label_3"},
+        {"name",     "lineEdit1",     "Название лекарства", "Название лекарства", "label_4"},
+    };
+    // clang-format on
+    for (const Row &r : rows)
+        QTest::newRow(r.tag) << r.name << QString::fromUtf8(r.spoken) << QString::fromUtf8(r.heard)
+                             << r.caption;
+}
+
+// What a screen reader gets: a name, a description in plain words (not the
+// tooltip's markup), and the caption over the field.
+void TestForm::screen_reader()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, spoken);
+    QFETCH(QString, heard);
+    QFETCH(QString, caption);
+    QWidget *control = child(w.data(), qPrintable(name));
+    QCOMPARE(control->accessibleName(), spoken);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(control);
+    QVERIFY(reader);
+    QCOMPARE(reader->text(QAccessible::Name), heard);
+    const QString description = reader->text(QAccessible::Description);
+    QVERIFY(!description.isEmpty());
+    QVERIFY2(!Qt::mightBeRichText(description) && !description.contains(QLatin1Char('<')),
+             qPrintable(description));
+
+    QVector<QAccessibleInterface *> labels;
+    for (const auto &relation : reader->relations(QAccessible::Label))
+        labels << relation.first;
+    if (caption.isEmpty()) {
+        QVERIFY(labels.isEmpty());
+        return;
+    }
+    auto *label = child<QLabel>(w.data(), qPrintable(caption));
+    QCOMPARE(label->buddy(), control);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels[0]->object(), label);
+    QCOMPARE(labels[0]->text(QAccessible::Name), spoken);
 }
 
 QTEST_MAIN(TestForm)

@@ -327,7 +327,9 @@ void TestScheduleWindow::help_box()
     const SeenBox &box = answerer.boxes[0];
     for (const char *part :
          {"connect_established.png", "go_down_blue.png", "check.png", "edit_2delete.png",
-          "подключите устройство", "сохраните всё", "каждый день", "F1", "F2", "Esc", "Enter"})
+          "подключите устройство", "сохраните всё", "каждый день", "F1", "F2", "Esc", "Enter",
+          "Флажок слева: сигнал включён", "только после подключения", "Закрытие окна",
+          "всё уходит в устройство и в settings.cfg"})
         QVERIFY2(box.text.contains(QString::fromUtf8(part)), part);
     QCOMPARE(box.buttons, QStringList("Ok"));
     QCOMPARE(box.font_size, 18);
