@@ -14,7 +14,7 @@ static int minutes_of(const QTimeEdit *edit)
     return edit->time().hour() * 60 + edit->time().minute();
 }
 
-DayDialog::DayDialog(int box, int calls, QWidget *parent)
+DayDialog::DayDialog(int box, int calls, const QFont &font, QWidget *parent)
     : QDialog(parent)
     , count(new QSpinBox(this))
     , first(new QTimeEdit(QTime(8, 0), this))
@@ -51,7 +51,7 @@ DayDialog::DayDialog(int box, int calls, QWidget *parent)
     // Set on each widget: a style sheet stops the dialog's font from
     // reaching its children.
     for (QWidget *child : findChildren<QWidget *>())
-        child->setFont(parent->font());
+        child->setFont(font);
 
     connect(fill, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -16,7 +16,7 @@ class DayDialog : public QDialog
 
 public:
     // For box `box` (from 0) of a device with `calls` calls per box.
-    DayDialog(int box, int calls, QWidget *parent);
+    DayDialog(int box, int calls, const QFont &font, QWidget *parent);
 
     // The times of the calls, minutes since midnight, once accepted.
     std::vector<int> times() const { return chosen; }

@@ -44,7 +44,7 @@ void ScheduleDelegate::setModelData(QWidget *editor, QAbstractItemModel *,
     const QString why = refusal ? refusal(index, text) : QString();
     if (!why.isEmpty()) {
         if (refused)
-            refused(why, editor);
+            refused(why);
         return;
     }
     if (store)
@@ -57,7 +57,7 @@ bool ScheduleDelegate::try_finish(QLineEdit *editor)
     if (!why.isEmpty()) {
         editor->selectAll();
         if (refused)
-            refused(why, editor);
+            refused(why);
         return false;
     }
     emit commitData(editor);

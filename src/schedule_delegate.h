@@ -30,7 +30,7 @@ public:
     // Stores a text that was not refused.
     std::function<void(const QModelIndex &index, const QString &text)> store;
     // Tells the user why an entry was refused.
-    std::function<void(const QString &why, QWidget *editor)> refused;
+    std::function<void(const QString &why)> refused;
     // Moves to the next (1) or previous (-1) cell after Tab or Shift+Tab.
     std::function<void(int direction)> step;
 

@@ -14,7 +14,17 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTimeEdit>
-#include <QToolTip>
+
+// What the cells' editors ask of the window.
+void ScheduleWindow::hook_up_editing()
+{
+    delegate->refusal
+        = [this](const QModelIndex &index, const QString &text) { return refusal(index, text); };
+    delegate->store
+        = [this](const QModelIndex &index, const QString &text) { store_entry(index, text); };
+    delegate->refused = [this](const QString &why) { show_status(why); };
+    delegate->step = [this](int direction) { step(direction); };
+}
 
 // The slot of a call cell; -1 for the number and the name.
 int ScheduleWindow::slot_at(const QModelIndex &index) const
@@ -29,8 +39,8 @@ QString ScheduleWindow::refusal(const QModelIndex &index, const QString &text) c
 {
     if (slot_at(index) < 0 || time_entry_minutes(text.toStdString()) >= 0)
         return QString();
-    return QStringLiteral("«%1» — не время суток. Введите часы и минуты: 8, 14, 930, 0800, "
-                          "9:30 или 9.30 (от 0:00 до 23:59); Esc — оставить как было.")
+    return QStringLiteral("«%1» — не время суток. Пишите 8, 14, 930, 0800 или 9:30; Esc — "
+                          "оставить как было.")
         .arg(text);
 }
 
@@ -112,7 +122,7 @@ void ScheduleWindow::fill_day()
     const int box = table->currentRow();
     if (box < 0 || NUM_BOX_CALL < 1 || !delegate->finish_edit())
         return;
-    DayDialog dialog(box, NUM_BOX_CALL, this);
+    DayDialog dialog(box, NUM_BOX_CALL, table->font(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const std::vector<int> times = dialog.times();

@@ -72,15 +72,7 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
     table->verticalHeader()->hide();
     table->setTabKeyNavigation(false);
     table->installEventFilter(this);
-    delegate->refusal
-        = [this](const QModelIndex &index, const QString &text) { return refusal(index, text); };
-    delegate->store
-        = [this](const QModelIndex &index, const QString &text) { store_entry(index, text); };
-    delegate->refused = [this](const QString &why, QWidget *editor) {
-        show_status(why);
-        QToolTip::showText(editor->mapToGlobal(QPoint(0, editor->height())), why, editor);
-    };
-    delegate->step = [this](int direction) { step(direction); };
+    hook_up_editing();
     status->setObjectName(QStringLiteral("status"));
     status->setWordWrap(true);
     status->setTextFormat(Qt::PlainText);
@@ -255,6 +247,9 @@ static QString saved_text()
 void ScheduleWindow::show_status(const QString &text)
 {
     status->setText(text);
+    // A hint that wraps must not push rows of the table out of sight.
+    if (status->heightForWidth(status->width()) > status->height())
+        fit_to_table();
 }
 
 bool ScheduleWindow::save_file()

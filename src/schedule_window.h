@@ -37,6 +37,7 @@ private:
     void show_status(const QString &text);
 
     // Editing, in schedule_editing.cpp.
+    void hook_up_editing();
     int slot_at(const QModelIndex &index) const;
     QString refusal(const QModelIndex &index, const QString &text) const;
     void store_entry(const QModelIndex &index, const QString &text);
