@@ -10,7 +10,11 @@ constexpr int MAX_TIME_LENGTH = 16;
 
 ScheduleDelegate::ScheduleDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
-{ }
+{
+    // Gone from the view at once, though deleted only later: Escape and
+    // then Ctrl+S must not find an edit to finish.
+    connect(this, &QAbstractItemDelegate::closeEditor, this, [this] { open_editor = nullptr; });
+}
 
 QWidget *ScheduleDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                         const QModelIndex &index) const

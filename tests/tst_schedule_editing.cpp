@@ -275,6 +275,10 @@ void TestScheduleEditing::refused_entries_change_nothing()
     QVERIFY(State::now() == before);
     QCOMPARE(cell(0, 2), shown);
     QVERIFY(child<QCheckBox>(w.data(), "checkBox1")->isChecked());
+    // Nothing is left of the refused entry to hold up a save.
+    key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(status().startsWith(QStringLiteral("Сохранено в settings.cfg, ")),
+             qPrintable(status()));
 }
 
 void TestScheduleEditing::tab_moves_through_the_editable_cells_data()
