@@ -73,7 +73,11 @@ void ScheduleWindow::step(int direction)
 {
     const int last = table->columnCount() - 1;
     int row = qMax(0, table->currentRow());
-    int column = qMax(NAME_COLUMN, table->currentColumn()) + direction;
+    int column = table->currentColumn();
+    // From the box number, or from no cell, forward is this box's name.
+    if (column < NAME_COLUMN)
+        column = direction > 0 ? NAME_COLUMN - 1 : NAME_COLUMN;
+    column += direction;
     if (column > last) {
         column = NAME_COLUMN;
         ++row;

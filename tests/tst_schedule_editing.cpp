@@ -88,6 +88,7 @@ private slots:
     void verify_waits_for_connect();
     void differences_list_at_most_20_data();
     void differences_list_at_most_20();
+    void boxes_without_calls_take_names_only();
 
 private:
     void start(const QByteArray &ini);
@@ -699,6 +700,29 @@ void TestScheduleEditing::differences_list_at_most_20()
                  .arg((lines.size() - 1) / 3 + 1)
                  .arg((lines.size() - 1) % 3 + 1)
                  .arg(lines.size() - 1, 2, 10, QLatin1Char('0')));
+}
+
+void TestScheduleEditing::boxes_without_calls_take_names_only()
+{
+    start("[General]\nNUM_BOX=2\nNUM_BOX_CALL=0\n");
+    QVERIFY(open());
+    key(Qt::Key_Tab); // no slot selected: to the first name
+    QCOMPARE(table()->currentColumn(), 1);
+    type("Йод");
+    key(Qt::Key_Tab);
+    QCOMPARE(table()->currentRow(), 1); // the next box's name
+    key(Qt::Key_Delete);
+    key(Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(!QApplication::activeModalWidget());
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Да"));
+    key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(drug_name, QVector<QString>({QStringLiteral("Йод"), QString()}));
+    QCOMPARE(u_time.size(), 1); // the clock entry only
+    QVERIFY(show_active(overview)); // back from the question
+    key(Qt::Key_Escape);
+    QVERIFY(!overview->isVisible());
 }
 
 QTEST_MAIN(TestScheduleEditing)
