@@ -98,12 +98,11 @@ private:
     QTableWidget *table() const { return overview->findChild<QTableWidget *>("table"); }
     QString status() const { return overview->findChild<QLabel *>("status")->text(); }
     QString cell(int row, int column) const { return table()->item(row, column)->text(); }
+    // The editor of the cell being edited, if any has the focus.
     QLineEdit *cell_editor() const
     {
-        return qobject_cast<QLineEdit *>(QApplication::focusWidget())
-                && table()->isAncestorOf(QApplication::focusWidget())
-            ? static_cast<QLineEdit *>(QApplication::focusWidget())
-            : nullptr;
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        return editor && table()->isAncestorOf(editor) ? editor : nullptr;
     }
     void connect_device();
 
