@@ -3,7 +3,9 @@
 #include "device_words.h"
 #include "message_box.h"
 #include "schedule.h"
+#include "schedule_delegate.h"
 #include "schedule_print.h"
+#include "widget.h"
 #include "widget_state.h"
 
 #include <QAbstractButton>
@@ -24,12 +26,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTimeEdit>
+#include <QToolTip>
 #include <QVBoxLayout>
 
-// Columns before the calls: the box number and its name.
-constexpr int FIRST_CALL_COLUMN = 2;
 // A long list of differences would not fit a box on the screen.
 constexpr int MAX_LISTED_DIFFERENCES = 20;
 
@@ -51,6 +53,8 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
     , main(main_window)
     , warnings(new QLabel(this))
     , table(new QTableWidget(this))
+    , delegate(new ScheduleDelegate(this))
+    , status(new QLabel(this))
     , verify(new QPushButton(QStringLiteral("Проверить устройство…"), this))
 {
     setObjectName(QStringLiteral("ScheduleWindow"));
@@ -61,15 +65,26 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
     warnings->setTextFormat(Qt::PlainText);
     warnings->setStyleSheet(QStringLiteral("color: #8b1a1a;"));
     table->setObjectName(QStringLiteral("table"));
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Typing starts an edit; double-click and Enter go to the slot.
+    table->setEditTriggers(QAbstractItemView::AnyKeyPressed);
+    table->setItemDelegate(delegate);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->hide();
     table->setTabKeyNavigation(false);
+    table->installEventFilter(this);
+    hook_up_editing();
+    status->setObjectName(QStringLiteral("status"));
+    status->setWordWrap(true);
+    status->setTextFormat(Qt::PlainText);
 
+    auto *save = new QPushButton(QStringLiteral("Сохранить в файл"), this);
+    save->setObjectName(QStringLiteral("save"));
+    save->setToolTip(QStringLiteral("Ctrl+S: сохранить в settings.cfg, без устройства"));
     auto *print = new QPushButton(QStringLiteral("Печать расписания…"), this);
     auto *close = new QPushButton(QStringLiteral("Закрыть"), this);
     verify->setObjectName(QStringLiteral("verify"));
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(save);
     buttons->addWidget(print);
     buttons->addWidget(verify);
     buttons->addStretch();
@@ -77,6 +92,7 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(warnings);
     layout->addWidget(table, 1);
+    layout->addWidget(status);
     layout->addLayout(buttons);
     // Set on each widget: a style sheet on the application or on the
     // widget stops a window's font from reaching its children.
@@ -87,6 +103,7 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
 
     // Double-click, and Enter on the current cell, both activate it.
     connect(table, &QTableWidget::activated, this, &ScheduleWindow::go_to);
+    connect(save, &QPushButton::clicked, this, &ScheduleWindow::save_file);
     connect(print, &QPushButton::clicked, this, [this] { print_schedule_dialog(main); });
     connect(verify, &QPushButton::clicked, this, &verify_device);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -111,12 +128,37 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
 
     // F1 and F2 here too.
     addActions(main->actions());
+    build_commands();
     refresh();
     const auto *box = main->findChild<QComboBox *>("comboBox");
     const auto *call = main->findChild<QComboBox *>("comboBox_2");
     if (box->currentIndex() >= 0 && call->currentIndex() >= 0)
         table->setCurrentCell(box->currentIndex(), FIRST_CALL_COLUMN + call->currentIndex());
+    table->setFocus();
     fit_to_table();
+}
+
+// The table's own commands, on its context menu and on keys.
+void ScheduleWindow::build_commands()
+{
+    const struct
+    {
+        const char *text;
+        QKeySequence keys;
+        std::function<void()> run;
+    } commands[] = {
+        {"N раз в день…", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { fill_day(); }},
+        {"Скопировать время во все ячейки", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+         [this] { copy_to_all(); }},
+        {"Сохранить в файл", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save_file(); }},
+    };
+    table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (const auto &command : commands) {
+        auto *action = new QAction(QString::fromUtf8(command.text), table);
+        action->setShortcut(command.keys);
+        connect(action, &QAction::triggered, this, command.run);
+        table->addAction(action);
+    }
 }
 
 static QTableWidgetItem *item_at(QTableWidget *table, int row, int column)
@@ -148,11 +190,19 @@ void ScheduleWindow::refresh()
         QTableWidgetItem *number = item_at(table, b, 0);
         number->setText(QString::number(b + 1));
         number->setTextAlignment(Qt::AlignCenter);
-        item_at(table, b, 1)->setText(s.names[b]);
+        number->setFlags(number->flags() & ~Qt::ItemIsEditable);
+        item_at(table, b, NAME_COLUMN)->setText(s.names[b]);
         for (int c = 0; c < s.calls; ++c) {
             const int i = s.slot(b, c);
             QTableWidgetItem *item = item_at(table, b, FIRST_CALL_COLUMN + c);
-            item->setText(slot_time_text(s, i) + QStringLiteral(", ") + slot_switch_text(s, i));
+            const QString text
+                = slot_time_text(s, i) + QStringLiteral(", ") + slot_switch_text(s, i);
+            item->setText(text);
+            item->setData(EDIT_TEXT_ROLE, s.has_time(i) ? time_text(s.times[i]) : QString());
+            // A screen reader reads the cell alone, without its row or header.
+            item->setData(
+                Qt::AccessibleTextRole,
+                QStringLiteral("Ячейка %1, сигнал %2: %3").arg(b + 1).arg(c + 1).arg(text));
             item->setTextAlignment(Qt::AlignCenter);
             // Off is spelled out and struck through, so that it does not
             // depend on telling the grey from the black.
@@ -185,6 +235,64 @@ void ScheduleWindow::fit_to_table()
     if (const QScreen *screen = main->screen())
         wanted = wanted.boundedTo(screen->availableSize() * 9 / 10);
     resize(wanted.expandedTo(QSize(400, 200)));
+}
+
+static QString saved_text()
+{
+    return QStringLiteral("Сохранено в settings.cfg, %1")
+        .arg(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+}
+
+// The status line: what was saved, or why an entry was refused.
+void ScheduleWindow::show_status(const QString &text)
+{
+    status->setText(text);
+    // A hint that wraps must not push rows of the table out of sight.
+    if (status->heightForWidth(status->width()) > status->height())
+        fit_to_table();
+}
+
+bool ScheduleWindow::save_file()
+{
+    // An entry still being typed goes in first, unless it is refused.
+    if (!delegate->finish_edit())
+        return false;
+    if (!static_cast<Widget *>(main)->save_file()) {
+        show_status(QStringLiteral("settings.cfg не сохранён."));
+        return false;
+    }
+    show_status(saved_text());
+    return true;
+}
+
+bool ScheduleWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == table && event->type() == QEvent::KeyPress
+        && table_key(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+// Tab, Space and Delete on a cell that is not being edited.
+bool ScheduleWindow::table_key(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool back = event->key() == Qt::Key_Backtab
+        || (event->key() == Qt::Key_Tab && mods == Qt::ShiftModifier);
+    if (back || (event->key() == Qt::Key_Tab && mods == Qt::NoModifier)) {
+        step(back ? -1 : 1);
+        return true;
+    }
+    const int slot = slot_at(table->currentIndex());
+    if (slot < 0 || mods != Qt::NoModifier)
+        return false;
+    if (event->key() == Qt::Key_Space)
+        switch_call(slot, is_used[slot] == 0);
+    else if (event->key() == Qt::Key_Delete)
+        switch_call(slot, false);
+    else
+        return false;
+    return true;
 }
 
 void ScheduleWindow::keyPressEvent(QKeyEvent *event)
@@ -280,9 +388,12 @@ void show_help()
         "подключения.</p>"
         "<p>Закрытие окна: после «Да» всё уходит в устройство и в settings.cfg.</p>"
         "<p>Сигналы повторяются каждый день.</p>"
-        "<p>F1 — справка, F2 — расписание. В расписании: стрелки — переход, Enter или "
-        "двойной щелчок — перейти к сигналу, Esc — закрыть. Правая кнопка мыши на окне — "
-        "меню.</p>");
+        "<p>F1 — справка, F2 — расписание, Ctrl+S — сохранить в settings.cfg без "
+        "устройства. Правая кнопка мыши на окне — меню.</p>"
+        "<p>В расписании наберите время (8, 14, 930, 9:30) или название прямо в ячейке. "
+        "Tab, Shift+Tab — дальше, назад; пробел — вкл./выкл.; Delete — выкл.; Enter — к "
+        "сигналу; Esc — закрыть; Ctrl+N — N раз в день; Ctrl+Shift+C — время во все "
+        "ячейки.</p>");
     result_box(QMessageBox::Information, text);
 }
 
@@ -307,6 +418,19 @@ void add_schedule_commands(QWidget *main_window)
                      [main_window] { print_schedule_dialog(main_window); });
     QObject::connect(verify, &QAction::triggered, main_window, &verify_device);
     QObject::connect(help, &QAction::triggered, main_window, &show_help);
+
+    // Ctrl+S saves the file without the device; with the schedule window
+    // closed, a tip over the buttons says so and goes by itself.
+    auto *save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), main_window);
+    save->setObjectName(QStringLiteral("save_shortcut"));
+    QObject::connect(save, &QShortcut::activated, main_window, [main_window] {
+        auto *window = main_window->findChild<ScheduleWindow *>();
+        if (window && window->isVisible())
+            window->save_file();
+        else if (static_cast<Widget *>(main_window)->save_file())
+            QToolTip::showText(main_window->mapToGlobal(QPoint(8, main_window->height() - 8)),
+                               saved_text(), main_window, QRect(), 5000);
+    });
 
     main_window->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(main_window, &QWidget::customContextMenuRequested, main_window,

@@ -1,7 +1,8 @@
 #pragma once
 
-// The schedule at a glance beside the main window, and the commands that
-// work on the whole schedule: print, check the device, help.
+// The schedule at a glance beside the main window, where the whole day can
+// be typed in, and the commands that work on the whole schedule: fill a
+// day, copy it, save, print, check the device, help.
 
 #include <QWidget>
 
@@ -9,30 +10,53 @@ class QLabel;
 class QModelIndex;
 class QPushButton;
 class QTableWidget;
+class ScheduleDelegate;
 
 class ScheduleWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    // `main_window` is the Widget whose schedule this shows.
+    // `main_window` is the Widget whose schedule this shows and edits.
     explicit ScheduleWindow(QWidget *main_window);
 
     // Reads the schedule again and shows it.
     void refresh();
 
+    // Saves settings.cfg as Save all does, without the device, and says so
+    // in the status line; a failed save says so in a box.
+    bool save_file();
+
 private:
+    void build_commands();
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool table_key(const QKeyEvent *event);
     void go_to(const QModelIndex &index);
     void fit_to_table();
+    void show_status(const QString &text);
+
+    // Editing, in schedule_editing.cpp.
+    void hook_up_editing();
+    int slot_at(const QModelIndex &index) const;
+    QString refusal(const QModelIndex &index, const QString &text) const;
+    void store_entry(const QModelIndex &index, const QString &text);
+    void step(int direction);
+    void switch_call(int slot, bool on);
+    void fill_day();
+    void copy_to_all();
+    void show_in_main();
+    void edited();
 
     QWidget *main;
     QLabel *warnings;
     QTableWidget *table;
+    ScheduleDelegate *delegate;
+    QLabel *status;
     QPushButton *verify;
 };
 
-// The context menu of the main window's background, F1 and F2.
+// The context menu of the main window's background, F1, F2 and Ctrl+S.
 void add_schedule_commands(QWidget *main_window);
 
 void show_schedule_window(QWidget *main_window);

@@ -19,6 +19,10 @@ public:
     explicit Widget(QWidget *parent = nullptr);
     ~Widget() override;
 
+    // Saves settings.cfg as Save all does, the name being typed included,
+    // without the device; false when it failed, which the user has been told.
+    bool save_file();
+
 private slots:
     void on_ConnectButton_clicked();
     void on_Btn_ReadAll_clicked();

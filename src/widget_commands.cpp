@@ -30,6 +30,12 @@ bool Widget::save_schedule()
     return conf_set_val();
 }
 
+bool Widget::save_file()
+{
+    store_typed_name();
+    return conf_set_val();
+}
+
 void Widget::show_message(int e, char t)
 {
     if (e)

@@ -3,7 +3,9 @@
 # 200 % (Xft.dpi 96, 120, 144, 192), with and without the sample style
 # sheet, under ru_RU.UTF-8, en_US.UTF-8 and C.UTF-8, into
 # build/screenshots/, and prints the size of each window as X reports it.
-# With --docs it also copies the Russian 100 % and 150 % ones into docs/.
+# Then the schedule window while a time is typed into it, at 100 %.
+# With --docs it also copies the Russian 100 % and 150 % ones, and the
+# schedule window's with the style sheet, into docs/.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/deps.sh" screenshots
@@ -58,7 +60,61 @@ done
 rm -rf "$shots/work"
 SHOTS
 
+# The schedule window while a time is being typed into it, at 100 %, in
+# Russian, with and without the sample style sheet.
+xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" sh -s "$top" "$build" "$shots" <<'EDITING'
+set -eu
+top=$1 build=$2 shots=$3
+at() { date -d "tomorrow $1" +%s; }
+for look in sheet plain; do
+    work="$shots/work"
+    rm -rf "$work"
+    mkdir -p "$work"
+    cp "$top/samples/settings.cfg" "$work/"
+    # Three boxes named and set; the fourth is being filled in.
+    printf '\n[names]\nname1=%s\nname2=%s\nname3=%s\n' \
+        '\x410\x441\x43f\x438\x440\x438\x43d' '\x41c\x435\x442\x444\x43e\x440\x43c\x438\x43d' \
+        '\x412\x438\x442\x430\x43c\x438\x43d D' >>"$work/settings.cfg"
+    printf '[times]\n' >>"$work/settings.cfg"
+    n=1
+    for time in 08:00 14:00 20:00 08:00 20:00 20:00 09:00 09:00 09:00; do
+        printf 'time%d=%s\n' "$n" "$(at $time)" >>"$work/settings.cfg"
+        n=$((n + 1))
+    done
+    printf '[used]\nuse1=1\nuse2=1\nuse3=1\nuse4=1\nuse6=1\nuse7=1\n' >>"$work/settings.cfg"
+    [ "$look" = plain ] || cp "$top/samples/style.qss" "$work/"
+    (cd "$work" && LANG=ru_RU.UTF-8 LC_ALL= exec "$build/vellomin") &
+    app=$!
+    tries=0
+    until xwininfo -name Vellomin >/dev/null 2>&1; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 100 ] || { echo "no window for the schedule, $look" >&2; exit 1; }
+        sleep 0.1
+    done
+    sleep 1
+    # No window manager here: the keys go to the window that X focuses.
+    main=$(xdotool search --onlyvisible --name '^Vellomin$' | head -1)
+    xdotool windowfocus --sync "$main"
+    # F2, then box 4's name, Tab, 8, Tab, and 14 still being typed.
+    xdotool key F2
+    sleep 1
+    id=$(xdotool search --onlyvisible --name 'Vellomin' | grep -vx "$main" | head -1)
+    [ -n "$id" ] || { echo "no schedule window, $look" >&2; exit 1; }
+    xdotool windowfocus --sync "$id"
+    xdotool key Down Down Down Left
+    xdotool type Omega-3
+    xdotool key Tab 8 Tab 1 4
+    sleep 0.5
+    import -window "$id" "$shots/schedule-editing-100-$look-ru_RU.png"
+    echo "schedule-editing-100-$look-ru_RU: $(xwininfo -id "$id" | sed -n 's/.*Width: *//p')x$(xwininfo -id "$id" | sed -n 's/.*Height: *//p')"
+    kill "$app"
+    wait "$app" 2>/dev/null || true
+done
+rm -rf "$shots/work"
+EDITING
+
 if [ "${1:-}" = --docs ]; then
+    cp "$shots/schedule-editing-100-sheet-ru_RU.png" "$top/docs/screenshot-schedule-editing.png"
     cp "$shots/vellomin-100-sheet-ru_RU.png" "$top/docs/screenshot.png"
     cp "$shots/vellomin-100-plain-ru_RU.png" "$top/docs/screenshot-plain.png"
     cp "$shots/vellomin-150-sheet-ru_RU.png" "$top/docs/screenshot-150.png"

@@ -1,0 +1,93 @@
+#include "schedule_delegate.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+// The name field of the main window takes as much.
+constexpr int MAX_NAME_LENGTH = 255;
+// Room for a time and the spaces around it, not for a paragraph.
+constexpr int MAX_TIME_LENGTH = 16;
+
+ScheduleDelegate::ScheduleDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+{
+    // Gone from the view at once, though deleted only later: Escape and
+    // then Ctrl+S must not find an edit to finish.
+    connect(this, &QAbstractItemDelegate::closeEditor, this, [this] { open_editor = nullptr; });
+}
+
+QWidget *ScheduleDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
+    auto *editor = new QLineEdit(parent);
+    editor->setObjectName(QStringLiteral("cell_editor"));
+    editor->setFrame(false);
+    editor->setMaxLength(index.column() < FIRST_CALL_COLUMN ? MAX_NAME_LENGTH : MAX_TIME_LENGTH);
+    // A style sheet keeps the view's font from reaching new children.
+    if (option.widget)
+        editor->setFont(option.widget->font());
+    open_editor = editor;
+    open_index = index;
+    return editor;
+}
+
+void ScheduleDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const QVariant text = index.data(EDIT_TEXT_ROLE);
+    auto *line = static_cast<QLineEdit *>(editor);
+    line->setText(text.isValid() ? text.toString() : index.data(Qt::DisplayRole).toString());
+    // The first key typed replaces what was there, as in a spreadsheet.
+    line->selectAll();
+}
+
+// Reached when the focus leaves the cell, too: a refused text is dropped.
+void ScheduleDelegate::setModelData(QWidget *editor, QAbstractItemModel *,
+                                    const QModelIndex &index) const
+{
+    const QString text = static_cast<QLineEdit *>(editor)->text();
+    const QString why = refusal ? refusal(index, text) : QString();
+    if (!why.isEmpty()) {
+        if (refused)
+            refused(why);
+        return;
+    }
+    if (store)
+        store(index, text);
+}
+
+bool ScheduleDelegate::try_finish(QLineEdit *editor)
+{
+    const QString why = refusal ? refusal(open_index, editor->text()) : QString();
+    if (!why.isEmpty()) {
+        editor->selectAll();
+        if (refused)
+            refused(why);
+        return false;
+    }
+    emit commitData(editor);
+    emit closeEditor(editor, NoHint);
+    return true;
+}
+
+bool ScheduleDelegate::finish_edit()
+{
+    return !open_editor || try_finish(open_editor);
+}
+
+bool ScheduleDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    auto *editor = qobject_cast<QLineEdit *>(object);
+    if (!editor || event->type() != QEvent::KeyPress)
+        return QStyledItemDelegate::eventFilter(object, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool back = key->key() == Qt::Key_Backtab
+        || (key->key() == Qt::Key_Tab && key->modifiers() & Qt::ShiftModifier);
+    const bool tab = back || key->key() == Qt::Key_Tab;
+    if (!tab && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return QStyledItemDelegate::eventFilter(object, event);
+    // Handled here and at once: the toolkit would commit Enter later, after
+    // keys typed behind it, and would let Tab past a refused entry.
+    if (try_finish(editor) && tab && step)
+        step(back ? -1 : 1);
+    return true;
+}

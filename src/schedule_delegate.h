@@ -1,0 +1,55 @@
+#pragma once
+
+// Typing into the schedule table: a line editor per cell that ends only
+// on an entry the window takes, and Tab that moves on from cell to cell.
+
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+class QLineEdit;
+
+// The table's columns: the box number, its name, then one per call.
+constexpr int NAME_COLUMN = 1;
+constexpr int FIRST_CALL_COLUMN = 2;
+
+// The text to edit a cell with; the time of a call, not "08:00, вкл.".
+constexpr int EDIT_TEXT_ROLE = Qt::UserRole;
+
+class ScheduleDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit ScheduleDelegate(QObject *parent);
+
+    // Why `text` cannot go into the cell at `index`; empty when it can.
+    std::function<QString(const QModelIndex &index, const QString &text)> refusal;
+    // Stores a text that was not refused.
+    std::function<void(const QModelIndex &index, const QString &text)> store;
+    // Tells the user why an entry was refused.
+    std::function<void(const QString &why)> refused;
+    // Moves to the next (1) or previous (-1) cell after Tab or Shift+Tab.
+    std::function<void(int direction)> step;
+
+    // Ends an open edit as Enter does; false, the editor left open, when
+    // its text is refused.
+    bool finish_edit();
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    bool try_finish(QLineEdit *editor);
+
+    mutable QPointer<QLineEdit> open_editor;
+    mutable QPersistentModelIndex open_index;
+};

@@ -1,0 +1,728 @@
+// Setting the day in the schedule window by keys, as a user would: typed
+// times and names, Tab, Space and Delete, filling and copying a day, saving
+// without the device; and what the table tells the eye and a screen reader.
+
+#include "day_dialog.h"
+#include "fake_hid.h"
+#include "schedule_window.h"
+#include "support.h"
+#include "widget.h"
+#include "widget_state.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <QToolTip>
+
+static quint32 tomorrow_at(int hh, int mm)
+{
+    return quint32(QDateTime(QDate::currentDate().addDays(1), QTime(hh, mm), Qt::LocalTime)
+                       .toSecsSinceEpoch());
+}
+
+static QTime time_of(quint32 t)
+{
+    return QDateTime::fromSecsSinceEpoch(t, Qt::LocalTime).time();
+}
+
+// Boxes of `calls` calls, box 1 named Aspirin with call 1 on at 08:30 and
+// call 2 off at 20:00.
+static QByteArray settings(int boxes, int calls)
+{
+    return "[General]\nNUM_BOX=" + QByteArray::number(boxes)
+        + "\nNUM_BOX_CALL=" + QByteArray::number(calls)
+        + "\n[names]\nname1=Aspirin\n[times]\ntime1=" + QByteArray::number(tomorrow_at(8, 30))
+        + "\ntime2=" + QByteArray::number(tomorrow_at(20, 0)) + "\n[used]\nuse1=1\nuse2=0\n";
+}
+
+struct State
+{
+    QVector<unsigned int> times;
+    QVector<unsigned char> flags, set;
+    QVector<QString> names;
+    static State now() { return {u_time, is_used, time_set, drug_name}; }
+    bool operator==(const State &o) const
+    {
+        return times == o.times && flags == o.flags && set == o.set && names == o.names;
+    }
+};
+
+class TestScheduleEditing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void whole_day_by_keys();
+    void typed_time_switches_the_call_on();
+    void refused_entries_change_nothing_data();
+    void refused_entries_change_nothing();
+    void tab_moves_through_the_editable_cells_data();
+    void tab_moves_through_the_editable_cells();
+    void space_and_delete_switch_and_keep_the_time();
+    void edits_show_in_the_main_window_at_once();
+    void enter_picks_the_slot_data();
+    void enter_picks_the_slot();
+    void cells_read_alike_to_eye_and_screen_reader_data();
+    void cells_read_alike_to_eye_and_screen_reader();
+    void fill_a_day_data();
+    void fill_a_day();
+    void fill_a_day_refuses_a_day_that_does_not_fit();
+    void copy_a_box_to_all_data();
+    void copy_a_box_to_all();
+    void ctrl_s_saves_without_the_device_data();
+    void ctrl_s_saves_without_the_device();
+    void failed_save_says_so_and_keeps_everything();
+    void verify_waits_for_connect();
+    void differences_list_at_most_20_data();
+    void differences_list_at_most_20();
+    void boxes_without_calls_take_names_only();
+
+private:
+    void start(const QByteArray &ini);
+    ScheduleWindow *open();
+    void key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void type(const QString &text);
+    QTableWidget *table() const { return overview->findChild<QTableWidget *>("table"); }
+    QString status() const { return overview->findChild<QLabel *>("status")->text(); }
+    QString cell(int row, int column) const { return table()->item(row, column)->text(); }
+    // The editor of the cell being edited, if any has the focus.
+    QLineEdit *cell_editor() const
+    {
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        return editor && table()->isAncestorOf(editor) ? editor : nullptr;
+    }
+    void connect_device();
+
+    QScopedPointer<Widget> w;
+    ScheduleWindow *overview = nullptr;
+    int keys = 0; // pressed since start()
+};
+
+void TestScheduleEditing::init()
+{
+    start(settings(2, 2));
+}
+
+void TestScheduleEditing::cleanup()
+{
+    overview = nullptr;
+    w.reset();
+    QFile::remove("settings.cfg");
+    QDir().rmdir("settings.cfg");
+}
+
+void TestScheduleEditing::start(const QByteArray &ini)
+{
+    overview = nullptr;
+    w.reset();
+    write_settings(ini);
+    fake_hid::reset();
+    datasize = 0;
+    w.reset(new Widget);
+    QVERIFY(show_active(w.data()));
+    keys = 0;
+}
+
+// Every key goes where the keyboard focus is, as it does for a user.
+void TestScheduleEditing::key(int key, Qt::KeyboardModifiers mods)
+{
+    QWidget *target = QApplication::focusWidget();
+    QVERIFY(target);
+    QTest::keyClick(target, Qt::Key(key), mods);
+    ++keys;
+}
+
+// A name's or a time's characters, one key each.
+void TestScheduleEditing::type(const QString &text)
+{
+    for (const QChar c : text) {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY(target);
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+ScheduleWindow *TestScheduleEditing::open()
+{
+    key(Qt::Key_F2);
+    overview = w->findChild<ScheduleWindow *>();
+    if (overview)
+        show_active(overview);
+    return overview;
+}
+
+void TestScheduleEditing::connect_device()
+{
+    fake_hid::script().interfaces = {{DEVICE_PATH, true, true, 5}};
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok"));
+    QTest::mouseClick(child(w.data(), "ConnectButton"), Qt::LeftButton);
+    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Устройство подключено"));
+    fake_hid::reset();
+    QVERIFY(show_active(w.data()));
+}
+
+void TestScheduleEditing::whole_day_by_keys()
+{
+    start("[General]\nNUM_BOX=4\nNUM_BOX_CALL=3\n");
+    const quint32 before = quint32(QDateTime::currentSecsSinceEpoch());
+    const QStringList names = {"Аспирин", "Метформин", "Витамин D", "Омега-3"};
+    QVERIFY(open());
+    key(Qt::Key_Left);
+    for (const QString &name : names) {
+        type(name);
+        key(Qt::Key_Tab);
+        for (const char *time : {"8", "14", "20"}) {
+            for (const char *c = time; *c; ++c)
+                key(Qt::Key_0 + (*c - '0'));
+            key(Qt::Key_Tab);
+        }
+    }
+    key(Qt::Key_S, Qt::ControlModifier);
+    qInfo("keys besides the names' letters: %d, Ctrl+S as one", keys);
+
+    QVERIFY2(status().startsWith(QStringLiteral("Сохранено в settings.cfg, ")),
+             qPrintable(status()));
+    QVERIFY(fake_hid::reports().empty());
+    QSettings file("settings.cfg", QSettings::IniFormat);
+    for (int b = 0; b < 4; ++b) {
+        QCOMPARE(drug_name[b], names[b]);
+        QCOMPARE(file.value(QStringLiteral("names/name%1").arg(b + 1)).toString(), names[b]);
+        for (int c = 0; c < 3; ++c) {
+            const int i = b * 3 + c;
+            const QTime at(8 + 6 * c, 0);
+            QCOMPARE(time_of(u_time[i]), at);
+            // The next dose at that time, as the main window takes a typed time.
+            QVERIFY(u_time[i] > before && u_time[i] <= before + 86400);
+            QCOMPARE(int(is_used[i]), 1);
+            QCOMPARE(int(time_set[i]), 1);
+            QCOMPARE(file.value(QStringLiteral("times/time%1").arg(i + 1)).toUInt(), u_time[i]);
+            QCOMPARE(file.value(QStringLiteral("used/use%1").arg(i + 1)).toInt(), 1);
+        }
+    }
+    // The slot selected in the main window shows it there too.
+    QCOMPARE(child<QTimeEdit>(w.data(), "timeEdit1")->time().toString("HH:mm"), QString("08:00"));
+    QVERIFY(child<QCheckBox>(w.data(), "checkBox1")->isChecked());
+    QCOMPARE(child<QLineEdit>(w.data(), "lineEdit1")->text(), names[0]);
+    QVERIFY(!overview->findChild<QLabel *>("warnings")->isVisible());
+}
+
+void TestScheduleEditing::typed_time_switches_the_call_on()
+{
+    QVERIFY(open());
+    key(Qt::Key_Right); // box 1, call 2: 20:00, off
+    type("930");
+    QVERIFY(cell_editor());
+    key(Qt::Key_Return);
+    QVERIFY(!cell_editor());
+    QCOMPARE(time_of(u_time[1]), QTime(9, 30));
+    QCOMPARE(int(is_used[1]), 1);
+    QCOMPARE(cell(0, 3), QStringLiteral("09:30, вкл."));
+    QCOMPARE(table()->currentColumn(), 3); // Enter stays on the cell
+    // Box 2 never had a time: now it has one of its own.
+    key(Qt::Key_Down);
+    type("7.05");
+    key(Qt::Key_Return);
+    QCOMPARE(int(time_set[3]), 1);
+    QCOMPARE(cell(1, 3), QStringLiteral("07:05, вкл."));
+}
+
+void TestScheduleEditing::refused_entries_change_nothing_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("ending"); // the key that tries to end the edit
+    QTest::newRow("25:99, Enter") << "25:99" << int(Qt::Key_Return);
+    QTest::newRow("2460, Tab") << "2460" << int(Qt::Key_Tab);
+    QTest::newRow("letters, Enter") << "abc" << int(Qt::Key_Return);
+    QTest::newRow("Cyrillic, Tab") << "восемь" << int(Qt::Key_Tab);
+    QTest::newRow("five digits, Enter") << "08000" << int(Qt::Key_Return);
+}
+
+void TestScheduleEditing::refused_entries_change_nothing()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, ending);
+    QVERIFY(open());
+    const State before = State::now();
+    const QString shown = cell(0, 2);
+    type(typed);
+    key(ending);
+    // Still in edit, the text selected to be typed over, and the reason shown.
+    QLineEdit *editor = cell_editor();
+    QVERIFY(editor);
+    QCOMPARE(editor->selectedText(), typed);
+    QVERIFY2(status().contains(QStringLiteral("не время суток")), qPrintable(status()));
+    QVERIFY(status().contains(QStringLiteral("930")));
+    QCOMPARE(table()->currentColumn(), 2);
+    QVERIFY(State::now() == before);
+    // Escape gives the edit up, and leaves the window open.
+    key(Qt::Key_Escape);
+    QVERIFY(!cell_editor());
+    QVERIFY(overview->isVisible());
+    QVERIFY(State::now() == before);
+    QCOMPARE(cell(0, 2), shown);
+    QVERIFY(child<QCheckBox>(w.data(), "checkBox1")->isChecked());
+    // Nothing is left of the refused entry to hold up a save.
+    key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(status().startsWith(QStringLiteral("Сохранено в settings.cfg, ")),
+             qPrintable(status()));
+}
+
+void TestScheduleEditing::tab_moves_through_the_editable_cells_data()
+{
+    // From box 1, call 1; "e" before a key types a time first, so that the
+    // key ends an edit.
+    QTest::addColumn<QStringList>("moves");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::newRow("Tab to call 2") << QStringList {"Tab"} << 0 << 3;
+    QTest::newRow("Tab past the last call to the next name")
+        << QStringList {"Tab", "Tab"} << 1 << 1;
+    QTest::newRow("Tab over the box number") << QStringList {"Tab", "Tab", "Tab"} << 1 << 2;
+    QTest::newRow("Shift+Tab to the name") << QStringList {"Backtab"} << 0 << 1;
+    QTest::newRow("Shift+Tab from a name to the box before")
+        << QStringList {"Tab", "Tab", "Backtab"} << 0 << 3;
+    QTest::newRow("Tab ends an edit and moves") << QStringList {"eTab", "eTab"} << 1 << 1;
+    QTest::newRow("Shift+Tab ends an edit and moves") << QStringList {"eBacktab"} << 0 << 1;
+    QTest::newRow("stays at the first name") << QStringList {"Backtab", "Backtab"} << 0 << 1;
+    QTest::newRow("stays at the last call")
+        << QStringList {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab"} << 1 << 3;
+}
+
+void TestScheduleEditing::tab_moves_through_the_editable_cells()
+{
+    QFETCH(QStringList, moves);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QVERIFY(open());
+    for (QString move : moves) {
+        if (move.startsWith('e')) {
+            type("12");
+            QVERIFY(cell_editor());
+            move.remove(0, 1);
+        }
+        if (move == "Tab")
+            key(Qt::Key_Tab);
+        else
+            key(Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(!cell_editor());
+    }
+    QCOMPARE(table()->currentRow(), row);
+    QCOMPARE(table()->currentColumn(), column);
+    QCOMPARE(overview->focusWidget(), table()); // the focus stays in the table
+}
+
+void TestScheduleEditing::space_and_delete_switch_and_keep_the_time()
+{
+    QVERIFY(open());
+    auto *check = child<QCheckBox>(w.data(), "checkBox1");
+    const quint32 time = u_time[0];
+    key(Qt::Key_Space);
+    QCOMPARE(int(is_used[0]), 0);
+    QVERIFY(!check->isChecked());
+    QCOMPARE(cell(0, 2), QStringLiteral("08:30, выкл."));
+    key(Qt::Key_Space);
+    QCOMPARE(int(is_used[0]), 1);
+    QVERIFY(check->isChecked());
+    key(Qt::Key_Delete);
+    QCOMPARE(int(is_used[0]), 0);
+    QVERIFY(!check->isChecked());
+    key(Qt::Key_Delete); // stays off
+    QCOMPARE(int(is_used[0]), 0);
+    QCOMPARE(u_time[0], time);
+    QVERIFY(!cell_editor());
+    // The name's cell takes neither: Space types, Delete does nothing.
+    key(Qt::Key_Left);
+    key(Qt::Key_Delete);
+    QCOMPARE(drug_name[0], QStringLiteral("Aspirin"));
+    QVERIFY(!cell_editor());
+    // The warnings follow: a named box with no call on.
+    QVERIFY(overview->findChild<QLabel *>("warnings")
+                ->text()
+                .contains(QStringLiteral("Ячейка 1 («Aspirin»): ни один сигнал не включён.")));
+}
+
+void TestScheduleEditing::edits_show_in_the_main_window_at_once()
+{
+    QVERIFY(open());
+    auto *name = child<QLineEdit>(w.data(), "lineEdit1");
+    type("7:45");
+    key(Qt::Key_Return);
+    QCOMPARE(child<QTimeEdit>(w.data(), "timeEdit1")->time().toString("HH:mm"), QString("07:45"));
+    QCOMPARE(time_of(u_time[0]), QTime(7, 45));
+    key(Qt::Key_Left);
+    type("Йод");
+    key(Qt::Key_Return);
+    QCOMPARE(drug_name[0], QStringLiteral("Йод"));
+    QCOMPARE(name->text(), QStringLiteral("Йод"));
+    // Another box's name stays out of the field of box 1.
+    key(Qt::Key_Down);
+    type("Магний");
+    key(Qt::Key_Tab);
+    QCOMPARE(drug_name[1], QStringLiteral("Магний"));
+    QCOMPARE(name->text(), QStringLiteral("Йод"));
+    // A name is as long as the name field allows.
+    key(Qt::Key_Up);
+    key(Qt::Key_Left);
+    type(QString(300, 'x'));
+    key(Qt::Key_Return);
+    QCOMPARE(drug_name[0], QString(255, 'x'));
+    // And the other way: the main window's edits show in the table.
+    child<QComboBox>(w.data(), "comboBox")->setCurrentIndex(1);
+    QCOMPARE(name->text(), QStringLiteral("Магний"));
+    click_checkbox(child<QCheckBox>(w.data(), "checkBox1"));
+    QVERIFY(cell(1, 2).endsWith(QStringLiteral(", вкл.")));
+}
+
+void TestScheduleEditing::enter_picks_the_slot_data()
+{
+    // The main window starts on box 1, call 2; the table opens there.
+    QTest::addColumn<QList<int>>("moves");
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("call");
+    QTest::newRow("call 1") << QList<int> {Qt::Key_Left} << 0 << 0;
+    QTest::newRow("call 1 of box 2") << QList<int> {Qt::Key_Down, Qt::Key_Left} << 1 << 0;
+    QTest::newRow("call 2 of box 2") << QList<int> {Qt::Key_Down} << 1 << 1;
+    QTest::newRow("a name keeps the call")
+        << QList<int> {Qt::Key_Down, Qt::Key_Left, Qt::Key_Left} << 1 << 1;
+}
+
+void TestScheduleEditing::enter_picks_the_slot()
+{
+    QFETCH(QList<int>, moves);
+    QFETCH(int, box);
+    QFETCH(int, call);
+    child<QComboBox>(w.data(), "comboBox_2")->setCurrentIndex(1);
+    QVERIFY(open());
+    QCOMPARE(table()->currentColumn(), 3);
+    for (int move : moves)
+        key(move);
+    key(Qt::Key_Return);
+    QCOMPARE(child<QComboBox>(w.data(), "comboBox")->currentIndex(), box);
+    QCOMPARE(child<QComboBox>(w.data(), "comboBox_2")->currentIndex(), call);
+    QVERIFY(!cell_editor());
+}
+
+void TestScheduleEditing::cells_read_alike_to_eye_and_screen_reader_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("on") << 0 << 2 << true << "Ячейка 1, сигнал 1: 08:30, вкл.";
+    QTest::newRow("off") << 0 << 3 << false << "Ячейка 1, сигнал 2: 20:00, выкл.";
+    QTest::newRow("never set") << 1 << 3 << false << "Ячейка 2, сигнал 2: не задано, выкл.";
+}
+
+void TestScheduleEditing::cells_read_alike_to_eye_and_screen_reader()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(bool, on);
+    QFETCH(QString, spoken);
+    QVERIFY(open());
+    const QTableWidgetItem *item = table()->item(row, column);
+    // Off is grey and struck through, on is in the text colour.
+    QCOMPARE(item->foreground().color() == QColor(Qt::gray), !on);
+    QCOMPARE(item->font().strikeOut(), !on);
+    if (on)
+        QCOMPARE(item->foreground().color(), overview->palette().text().color());
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(table());
+    QVERIFY(view && view->tableInterface());
+    QAccessibleInterface *read = view->tableInterface()->cellAt(row, column);
+    QVERIFY(read);
+    QCOMPARE(read->text(QAccessible::Name), spoken);
+}
+
+void TestScheduleEditing::fill_a_day_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QTime>("first");
+    QTest::addColumn<QTime>("last");
+    QTest::addColumn<QStringList>("cells"); // box 2's calls after
+    QTest::newRow("three a day") << 3 << QTime(8, 0) << QTime(20, 0)
+                                 << QStringList {"08:00, вкл.", "14:00, вкл.", "20:00, вкл."};
+    QTest::newRow("twice, the third off")
+        << 2 << QTime(9, 0) << QTime(21, 0)
+        << QStringList {"09:00, вкл.", "21:00, вкл.", "07:00, выкл."};
+    QTest::newRow("rounded to 5 minutes")
+        << 3 << QTime(8, 2) << QTime(13, 3)
+        << QStringList {"08:00, вкл.", "10:35, вкл.", "13:05, вкл."};
+    QTest::newRow("once, the last time unused")
+        << 1 << QTime(12, 0) << QTime(6, 0)
+        << QStringList {"12:00, вкл.", "не задано, выкл.", "07:00, выкл."};
+}
+
+void TestScheduleEditing::fill_a_day()
+{
+    QFETCH(int, count);
+    QFETCH(QTime, first);
+    QFETCH(QTime, last);
+    QFETCH(QStringList, cells);
+    QByteArray ini = settings(3, 3);
+    ini.replace("[times]\n", "[times]\ntime6=" + QByteArray::number(tomorrow_at(7, 0)) + "\n");
+    ini.replace("[used]\n", "[used]\nuse6=1\n");
+    start(ini);
+    child<QComboBox>(w.data(), "comboBox")->setCurrentIndex(1);
+    QVERIFY(open());
+    QCOMPARE(table()->currentRow(), 1);
+    const QVector<unsigned int> others = u_time.mid(0, 3) + u_time.mid(6);
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<DayDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        // Never left open by a failed check.
+        const auto close = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        title = dialog->windowTitle();
+        auto *spin = dialog->findChild<QSpinBox *>("count");
+        QCOMPARE(spin->maximum(), 3);
+        QCOMPARE(dialog->findChild<QTimeEdit *>("first")->time(), QTime(8, 0));
+        QCOMPARE(dialog->findChild<QTimeEdit *>("last")->time(), QTime(20, 0));
+        QVERIFY(spin->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QString::number(count));
+        dialog->findChild<QTimeEdit *>("first")->setTime(first);
+        dialog->findChild<QTimeEdit *>("last")->setTime(last);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    key(Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(title, QStringLiteral("N раз в день — ячейка 2"));
+    QVERIFY(!QApplication::activeModalWidget());
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(cell(1, 2 + c), cells[c]);
+    QCOMPARE(u_time.mid(0, 3) + u_time.mid(6), others);
+    QCOMPARE(drug_name[1], QString());
+    // The main window shows box 2's call 1 as it is now.
+    QCOMPARE(child<QTimeEdit>(w.data(), "timeEdit1")->time().toString("HH:mm"), cells[0].left(5));
+    QVERIFY(child<QCheckBox>(w.data(), "checkBox1")->isChecked());
+}
+
+void TestScheduleEditing::fill_a_day_refuses_a_day_that_does_not_fit()
+{
+    QVERIFY(open());
+    const State before = State::now();
+    bool stayed = false;
+    QString why;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<DayDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        // Never left open by a failed check.
+        const auto close = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        dialog->findChild<QTimeEdit *>("first")->setTime(QTime(20, 0));
+        dialog->findChild<QTimeEdit *>("last")->setTime(QTime(8, 0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        stayed = dialog->isVisible();
+        why = dialog->findChild<QLabel *>("problem")->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    key(Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(stayed);
+    QVERIFY2(why.contains(QStringLiteral("позже первого")), qPrintable(why));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(State::now() == before);
+}
+
+void TestScheduleEditing::copy_a_box_to_all_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("yes") << "Да";
+    QTest::newRow("no") << "Нет";
+}
+
+void TestScheduleEditing::copy_a_box_to_all()
+{
+    QFETCH(QString, answer);
+    start(settings(3, 2));
+    QVERIFY(open());
+    key(Qt::Key_Down);
+    key(Qt::Key_Left);
+    type("Ромашка");
+    key(Qt::Key_Return);
+    key(Qt::Key_Up);
+    const State before = State::now();
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click(answer));
+    key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(answerer.boxes.size(), 1);
+    QVERIFY(answerer.boxes[0].text.startsWith(QStringLiteral("Время и вкл./выкл. ячейки 1")));
+    if (answer == "Нет") {
+        QVERIFY(State::now() == before);
+        return;
+    }
+    for (int b = 1; b < 3; ++b) {
+        for (int c = 0; c < 2; ++c) {
+            QCOMPARE(u_time[b * 2 + c], u_time[c]);
+            QCOMPARE(is_used[b * 2 + c], is_used[c]);
+            QCOMPARE(time_set[b * 2 + c], time_set[c]);
+            QCOMPARE(cell(b, 2 + c), cell(0, 2 + c));
+        }
+    }
+    QCOMPARE(drug_name, before.names);
+    QCOMPARE(u_time.mid(0, 2), before.times.mid(0, 2));
+}
+
+void TestScheduleEditing::ctrl_s_saves_without_the_device_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("schedule window, Ctrl+S") << "schedule";
+    QTest::newRow("schedule window, button") << "button";
+    QTest::newRow("schedule window, while typing") << "typing";
+    QTest::newRow("main window, schedule open") << "main, open";
+    QTest::newRow("main window alone") << "main";
+}
+
+void TestScheduleEditing::ctrl_s_saves_without_the_device()
+{
+    QFETCH(QString, where);
+    // A name being typed in the main window goes in as well.
+    auto *name = child<QLineEdit>(w.data(), "lineEdit1");
+    name->setFocus();
+    name->selectAll();
+    type("Typed");
+    if (where != "main") {
+        QVERIFY(open());
+        key(Qt::Key_Right);
+        type("1815");
+        if (where != "typing")
+            key(Qt::Key_Return);
+    }
+    if (where.startsWith("main"))
+        QVERIFY(show_active(w.data()));
+    BoxAnswerer answerer;
+    if (where == "button")
+        QTest::mouseClick(overview->findChild<QPushButton *>("save"), Qt::LeftButton);
+    else
+        key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(answerer.boxes.size(), 0); // no box, no device
+    QVERIFY(fake_hid::reports().empty());
+    const QByteArray file = read_settings();
+    QVERIFY2(file.contains("name1=Typed"), file.constData());
+    QVERIFY(file.contains("time1=" + QByteArray::number(u_time[0]) + "\n"));
+    QVERIFY(file.contains("use1=1\n"));
+    const QString saved = QStringLiteral("Сохранено в settings.cfg, ");
+    if (where == "main") {
+        QVERIFY(QToolTip::isVisible());
+        QVERIFY(QToolTip::text().startsWith(saved));
+        return;
+    }
+    QVERIFY2(status().startsWith(saved), qPrintable(status()));
+    QCOMPARE(time_of(u_time[1]), QTime(18, 15));
+    QVERIFY(file.contains("time2=" + QByteArray::number(u_time[1]) + "\n"));
+    QVERIFY(file.contains("use2=1\n"));
+}
+
+void TestScheduleEditing::failed_save_says_so_and_keeps_everything()
+{
+    QVERIFY(open());
+    key(Qt::Key_Right);
+    type("6");
+    key(Qt::Key_Return);
+    const State before = State::now();
+    QVERIFY(QFile::remove("settings.cfg"));
+    QVERIFY(QDir().mkdir("settings.cfg")); // cannot be replaced by a file, even as root
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(answerer.boxes.size(), 1);
+    QVERIFY(answerer.boxes[0].text.startsWith(QStringLiteral("Ошибка записи настроек\n")));
+    QCOMPARE(answerer.boxes[0].icon, QMessageBox::Warning);
+    QVERIFY(!status().startsWith(QStringLiteral("Сохранено")));
+    QVERIFY(State::now() == before);
+    QCOMPARE(cell(0, 3), QStringLiteral("06:00, вкл."));
+    QVERIFY(QFileInfo("settings.cfg").isDir());
+}
+
+void TestScheduleEditing::verify_waits_for_connect()
+{
+    QVERIFY(open());
+    auto *verify = overview->findChild<QPushButton *>("verify");
+    QVERIFY(!verify->isEnabled());
+    connect_device();
+    QVERIFY(verify->isEnabled());
+}
+
+void TestScheduleEditing::differences_list_at_most_20_data()
+{
+    QTest::addColumn<int>("differing");
+    QTest::addColumn<QString>("more"); // the last line, when not a slot
+    QTest::newRow("19") << 19 << QString();
+    QTest::newRow("20") << 20 << QString();
+    QTest::newRow("21") << 21 << QStringLiteral("…и ещё 1.");
+}
+
+void TestScheduleEditing::differences_list_at_most_20()
+{
+    QFETCH(int, differing);
+    QFETCH(QString, more);
+    // 7 boxes of 3 calls, all off: every slot the device has on differs.
+    start("[General]\nNUM_BOX=7\nNUM_BOX_CALL=3\n");
+    connect_device();
+    for (int i = 0; i < 21; ++i)
+        fake_hid::script().words.push_back(i < differing ? tomorrow_at(6, i) : 0u);
+    QVERIFY(open());
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok"));
+    QTest::mouseClick(overview->findChild<QPushButton *>("verify"), Qt::LeftButton);
+    QCOMPARE(answerer.boxes.size(), 1);
+    QStringList lines = answerer.boxes[0].text.split('\n');
+    QCOMPARE(lines.takeFirst(), QStringLiteral("Расписание в устройстве отличается от окна:"));
+    if (!more.isEmpty())
+        QCOMPARE(lines.takeLast(), more);
+    QCOMPARE(lines.size(), qMin(differing, 20));
+    for (const QString &line : lines)
+        QVERIFY2(line.startsWith(QStringLiteral("Ячейка ")), qPrintable(line));
+    QCOMPARE(lines.last(),
+             QStringLiteral("Ячейка %1, сигнал %2: в окне выкл., в устройстве 06:%3")
+                 .arg((lines.size() - 1) / 3 + 1)
+                 .arg((lines.size() - 1) % 3 + 1)
+                 .arg(lines.size() - 1, 2, 10, QLatin1Char('0')));
+}
+
+void TestScheduleEditing::boxes_without_calls_take_names_only()
+{
+    start("[General]\nNUM_BOX=2\nNUM_BOX_CALL=0\n");
+    QVERIFY(open());
+    key(Qt::Key_Tab); // no slot selected: to the first name
+    QCOMPARE(table()->currentColumn(), 1);
+    type("Йод");
+    key(Qt::Key_Tab);
+    QCOMPARE(table()->currentRow(), 1); // the next box's name
+    key(Qt::Key_Delete);
+    key(Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(!QApplication::activeModalWidget());
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Да"));
+    key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(drug_name, QVector<QString>({QStringLiteral("Йод"), QString()}));
+    QCOMPARE(u_time.size(), 1); // the clock entry only
+    QVERIFY(show_active(overview)); // back from the question
+    key(Qt::Key_Escape);
+    QVERIFY(!overview->isVisible());
+}
+
+QTEST_MAIN(TestScheduleEditing)
+#include "tst_schedule_editing.moc"
