@@ -1,118 +1,393 @@
 #include "schedule_print.h"
 
-#include <QFont>
-#include <QPageLayout>
+#include "whole_file.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
+#include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
-#include <QTextDocument>
+#include <QTextLayout>
 
 // Large enough for older eyes, on paper as on screen.
 constexpr int PRINT_POINTS = 14;
+constexpr int TITLE_POINTS = 18;
+// The day is what is read most: its times stand out.
+constexpr int DAY_TIME_POINTS = 20;
+constexpr int DAY_POINTS = 16;
 // Beyond this many calls a row per box no longer fits the page's width at
 // that size, so the table turns to a row per slot.
 constexpr int WIDE_CALLS = 4;
+constexpr qreal MARGIN_MM = 20;
 
-// `separator` between the time and the switch: a line break where the
-// columns are narrow.
-static QString cell(const Schedule &s, int slot, const QString &separator)
+namespace {
+
+QFont print_font(int points, bool bold = false, bool struck = false)
 {
-    const QString time = slot_time_text(s, slot).toHtmlEscaped();
-    // Struck through and spelled out: a switched-off alarm must not read
-    // as one that rings, in black and white too.
-    if (!s.on[slot])
-        return QStringLiteral("<s>%1</s>%2выкл.").arg(time, separator);
-    return QStringLiteral("<b>%1</b>%2вкл.").arg(time, separator);
+    QFont font;
+    // No ligatures: the PDF's text must read back letter for letter.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setPointSize(points);
+    font.setBold(bold);
+    font.setStrikeOut(struck);
+    return font;
 }
 
-static QString name_cell(const Schedule &s, int box)
+// Runs of one font side by side on one line of text.
+struct Piece
 {
-    return s.names.value(box).toHtmlEscaped();
+    QString text;
+    QFont font;
+};
+using TextLine = QVector<Piece>;
+
+struct Cell
+{
+    QVector<TextLine> lines;
+    bool centred = true;
+};
+
+struct Column
+{
+    QString header;
+    qreal width;
+};
+
+// Paints from the top of the first page down, line by line, and turns the
+// page where the next line or table row would not fit.
+class PageWriter
+{
+public:
+    explicit PageWriter(QPagedPaintDevice *device);
+    bool active() const { return painter.isActive(); }
+    qreal mm(qreal millimetres) const { return millimetres * device->logicalDpiY() / 25.4; }
+    qreal width() const { return area.width(); }
+    qreal advance(const Piece &piece) const;
+    qreal width_of(const TextLine &line) const;
+    qreal pad() const { return cell_pad; }
+    QVector<TextLine> wrap(const QString &text, const QFont &font, qreal width) const;
+    void paragraph(const QString &text, const QFont &font, qreal indent = 0);
+    void day_line(const DoseTime &dose);
+    void table(const QVector<Column> &columns, const QVector<QVector<Cell>> &rows);
+    void skip(qreal height) { y += height; }
+
+private:
+    qreal height(const TextLine &line) const;
+    qreal ascent(const TextLine &line) const;
+    qreal height(const Cell &cell) const;
+    void make_room(qreal needed);
+    void draw(const TextLine &line, qreal x, qreal baseline);
+    void row(const QVector<Column> &columns, const QVector<Cell> &cells, qreal row_height);
+
+    QPagedPaintDevice *device;
+    QPainter painter;
+    QRectF area; // inside the margins, in the painter's coordinates
+    qreal y = 0;
+    qreal cell_pad = 0;
+};
+
+PageWriter::PageWriter(QPagedPaintDevice *device)
+    : device(device)
+{
+    if (!painter.begin(device))
+        return;
+    // The margins are measured from the paper's edge; the painter starts
+    // where the printer can print.
+    const QPageLayout page = device->pageLayout();
+    const int dpi = device->logicalDpiY();
+    const QRectF paper = page.fullRectPixels(dpi);
+    const QRectF printable = page.paintRectPixels(dpi);
+    const qreal margin = mm(MARGIN_MM);
+    area = paper.adjusted(margin, margin, -margin, -margin)
+               .translated(-printable.topLeft())
+               .intersected(QRectF(QPointF(0, 0), printable.size()));
+    y = area.top();
+    cell_pad = mm(2);
+    painter.setPen(QPen(Qt::black, mm(0.3)));
 }
 
-static QString wide_table(const Schedule &s)
+qreal PageWriter::advance(const Piece &piece) const
 {
-    QString html = QStringLiteral("<tr><th>Ячейка</th><th>Название лекарства</th>");
-    for (int c = 0; c < s.calls; ++c)
-        html += QStringLiteral("<th>Сигнал %1</th>").arg(c + 1);
-    html += QStringLiteral("</tr>");
-    const QString separator = s.calls > 2 ? QStringLiteral("<br>") : QStringLiteral(" ");
-    for (int b = 0; b < s.boxes; ++b) {
-        html += QStringLiteral("<tr><td align=center>%1</td><td>%2</td>")
-                    .arg(b + 1)
-                    .arg(name_cell(s, b));
-        for (int c = 0; c < s.calls; ++c)
-            html
-                += QStringLiteral("<td align=center>%1</td>").arg(cell(s, s.slot(b, c), separator));
-        html += QStringLiteral("</tr>");
-    }
-    return html;
+    return QFontMetricsF(piece.font, device).horizontalAdvance(piece.text);
 }
 
-static QString long_table(const Schedule &s)
+qreal PageWriter::width_of(const TextLine &line) const
 {
-    QString html = QStringLiteral(
-        "<tr><th>Ячейка</th><th>Название лекарства</th><th>Сигнал</th><th>Время</th></tr>");
-    for (int b = 0; b < s.boxes; ++b) {
-        for (int c = 0; c < s.calls; ++c) {
-            html += QStringLiteral("<tr><td align=center>%1</td><td>%2</td>"
-                                   "<td align=center>%3</td><td align=center>%4</td></tr>")
-                        .arg(b + 1)
-                        .arg(name_cell(s, b))
-                        .arg(c + 1)
-                        .arg(cell(s, s.slot(b, c), QStringLiteral(" ")));
+    qreal w = 0;
+    for (const Piece &piece : line)
+        w += advance(piece);
+    return w;
+}
+
+qreal PageWriter::height(const TextLine &line) const
+{
+    qreal h = 0;
+    for (const Piece &piece : line)
+        h = qMax(h, QFontMetricsF(piece.font, device).lineSpacing());
+    return h;
+}
+
+qreal PageWriter::ascent(const TextLine &line) const
+{
+    qreal a = 0;
+    for (const Piece &piece : line)
+        a = qMax(a, QFontMetricsF(piece.font, device).ascent());
+    return a;
+}
+
+qreal PageWriter::height(const Cell &cell) const
+{
+    qreal h = 0;
+    for (const TextLine &line : cell.lines)
+        h += height(line);
+    return h;
+}
+
+// Broken between words where it can, inside a word where one is wider
+// than `width`: nothing of a long name is cut off.
+QVector<TextLine> PageWriter::wrap(const QString &text, const QFont &font, qreal width) const
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QVector<TextLine> lines;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font, device);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines.append({{paragraph.mid(line.textStart(), line.textLength()), font}});
         }
+        layout.endLayout();
+        if (paragraph.isEmpty())
+            lines.append({{QString(), font}});
     }
-    return html;
+    return lines;
 }
 
-QString schedule_html(const Schedule &s, const QDate &today)
+void PageWriter::make_room(qreal needed)
 {
-    QString html
-        = QStringLiteral("<p style=\"font-size:18pt\"><b>Расписание приёма лекарств, %1</b></p>")
-              .arg(today.toString(QStringLiteral("dd.MM.yyyy")));
+    if (y + needed <= area.bottom() || y <= area.top())
+        return;
+    device->newPage();
+    y = area.top();
+}
+
+void PageWriter::draw(const TextLine &line, qreal x, qreal baseline)
+{
+    for (const Piece &piece : line) {
+        painter.setFont(piece.font);
+        painter.drawText(QPointF(x, baseline), piece.text);
+        x += advance(piece);
+    }
+}
+
+void PageWriter::paragraph(const QString &text, const QFont &font, qreal indent)
+{
+    for (const TextLine &line : wrap(text, font, width() - indent)) {
+        make_room(height(line));
+        draw(line, area.left() + indent, y + ascent(line));
+        y += height(line);
+    }
+}
+
+// The time in large type, and beside it the boxes due then, wrapped under
+// one another; the first line stands on the time's baseline.
+void PageWriter::day_line(const DoseTime &dose)
+{
+    const TextLine time = {{dose.time, print_font(DAY_TIME_POINTS, true)}};
+    const qreal column = advance({QStringLiteral("00:00"), time[0].font}) + mm(4);
+    const QFont font = print_font(DAY_POINTS);
+    const QVector<TextLine> boxes = wrap(
+        QStringLiteral("— ") + dose.boxes.join(QStringLiteral(", ")), font, width() - column);
+    const qreal baseline = ascent(time);
+    const qreal needed
+        = qMax(height(time), baseline - ascent(boxes[0]) + boxes.size() * height(boxes[0]));
+    make_room(needed);
+    draw(time, area.left(), y + baseline);
+    for (int i = 0; i < boxes.size(); ++i)
+        draw(boxes[i], area.left() + column, y + baseline + i * height(boxes[0]));
+    y += needed + mm(1);
+}
+
+void PageWriter::row(const QVector<Column> &columns, const QVector<Cell> &cells, qreal row_height)
+{
+    qreal x = area.left();
+    for (int c = 0; c < columns.size(); ++c) {
+        const QRectF box(x, y, columns[c].width, row_height);
+        painter.drawRect(box);
+        qreal top = box.top() + (row_height - height(cells[c])) / 2;
+        for (const TextLine &line : cells[c].lines) {
+            const qreal left = cells[c].centred ? box.left() + (box.width() - width_of(line)) / 2
+                                                : box.left() + cell_pad;
+            draw(line, left, top + ascent(line));
+            top += height(line);
+        }
+        x += columns[c].width;
+    }
+    y += row_height;
+}
+
+// The header row again on every page the table reaches.
+void PageWriter::table(const QVector<Column> &columns, const QVector<QVector<Cell>> &rows)
+{
+    QVector<Cell> header;
+    qreal header_height = 0;
+    for (const Column &column : columns) {
+        header.append(
+            {wrap(column.header, print_font(PRINT_POINTS, true), column.width - 2 * cell_pad)});
+        header_height = qMax(header_height, height(header.last()) + 2 * cell_pad);
+    }
+    bool header_due = true;
+    for (const QVector<Cell> &cells : rows) {
+        qreal row_height = 0;
+        for (const Cell &cell : cells)
+            row_height = qMax(row_height, height(cell) + 2 * cell_pad);
+        const qreal top = y;
+        make_room((header_due ? header_height : 0) + row_height);
+        if (header_due || y != top)
+            row(columns, header, header_height);
+        header_due = false;
+        row(columns, cells, row_height);
+    }
+}
+
+// Struck through and spelled out: a switched-off alarm must not read as
+// one that rings, in black and white too.
+QVector<TextLine> slot_lines(const Schedule &s, int slot, bool two_lines)
+{
+    const bool on = s.on[slot];
+    const Piece time = {slot_time_text(s, slot), print_font(PRINT_POINTS, on, !on)};
+    const Piece state = {slot_switch_text(s, slot), print_font(PRINT_POINTS)};
+    if (two_lines)
+        return {{time}, {state}};
+    return {{time, {QLatin1Char(' ') + state.text, state.font}}};
+}
+
+Cell plain_cell(const QString &text)
+{
+    return {{{{text, print_font(PRINT_POINTS)}}}};
+}
+
+// Wide enough for its header in bold and for every line of its cells.
+Column fitted(const PageWriter &page, const QString &header, const QVector<QVector<Cell>> &rows,
+              int column)
+{
+    qreal w = page.width_of({{header, print_font(PRINT_POINTS, true)}});
+    for (const QVector<Cell> &cells : rows)
+        for (const TextLine &line : cells[column].lines)
+            w = qMax(w, page.width_of(line));
+    return {header, w + 2 * page.pad()};
+}
+
+// The name's column takes what the others leave, and the names wrap in it;
+// the rows hold `rows_per_box` rows of each box in turn.
+void fill_names(PageWriter &page, const Schedule &s, int rows_per_box, QVector<Column> &columns,
+                QVector<QVector<Cell>> &rows)
+{
+    qreal rest = page.width();
+    for (const Column &column : columns)
+        rest -= column.width;
+    columns[1].width = rest;
+    for (int b = 0; b < s.boxes; ++b) {
+        const Cell name
+            = {page.wrap(s.names.value(b), print_font(PRINT_POINTS), rest - 2 * page.pad()), false};
+        for (int r = b * rows_per_box; r < (b + 1) * rows_per_box; ++r)
+            rows[r][1] = name;
+    }
+}
+
+// A row per box, a column per call.
+void wide_table(PageWriter &page, const Schedule &s)
+{
+    const bool two_lines = s.calls > 2;
+    QVector<QVector<Cell>> rows;
+    for (int b = 0; b < s.boxes; ++b) {
+        QVector<Cell> cells = {plain_cell(QString::number(b + 1)), {}};
+        for (int c = 0; c < s.calls; ++c)
+            cells.append({slot_lines(s, s.slot(b, c), two_lines)});
+        rows.append(cells);
+    }
+    QVector<Column> columns = {fitted(page, QStringLiteral("Ячейка"), rows, 0),
+                               {QStringLiteral("Название лекарства"), 0}};
+    for (int c = 0; c < s.calls; ++c)
+        columns.append(fitted(page, QStringLiteral("Сигнал %1").arg(c + 1), rows, 2 + c));
+    fill_names(page, s, 1, columns, rows);
+    page.table(columns, rows);
+}
+
+// A row per slot.
+void long_table(PageWriter &page, const Schedule &s)
+{
+    QVector<QVector<Cell>> rows;
+    for (int b = 0; b < s.boxes; ++b)
+        for (int c = 0; c < s.calls; ++c)
+            rows.append({plain_cell(QString::number(b + 1)),
+                         {},
+                         plain_cell(QString::number(c + 1)),
+                         {slot_lines(s, s.slot(b, c), false)}});
+    QVector<Column> columns = {
+        fitted(page, QStringLiteral("Ячейка"), rows, 0),
+        {QStringLiteral("Название лекарства"), 0},
+        fitted(page, QStringLiteral("Сигнал"), rows, 2),
+        fitted(page, QStringLiteral("Время"), rows, 3),
+    };
+    fill_names(page, s, s.calls, columns, rows);
+    page.table(columns, rows);
+}
+
+} // namespace
+
+QPageLayout schedule_page_layout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
+                       QPageLayout::Millimeter);
+}
+
+bool print_schedule(const Schedule &s, const QDate &today, QPagedPaintDevice *device)
+{
+    PageWriter page(device);
+    if (!page.active())
+        return false;
+    page.paragraph(QStringLiteral("Расписание приёма лекарств, %1")
+                       .arg(today.toString(QStringLiteral("dd.MM.yyyy"))),
+                   print_font(TITLE_POINTS, true));
+    page.skip(page.mm(4));
+    const QVector<DoseTime> day = schedule_day(s);
+    for (const DoseTime &dose : day)
+        page.day_line(dose);
+    if (day.isEmpty())
+        page.paragraph(QStringLiteral("Ни один сигнал не включён."), print_font(DAY_POINTS));
+    page.skip(page.mm(4));
     const QStringList warnings = schedule_warnings(s);
     if (!warnings.isEmpty()) {
-        html += QStringLiteral("<p><b>Проверьте:</b></p><ul>");
-        for (const QString &w : warnings)
-            html += QStringLiteral("<li>%1</li>").arg(w.toHtmlEscaped());
-        html += QStringLiteral("</ul>");
+        page.paragraph(QStringLiteral("Проверьте:"), print_font(PRINT_POINTS, true));
+        for (const QString &warning : warnings)
+            page.paragraph(QStringLiteral("• ") + warning, print_font(PRINT_POINTS), page.mm(3));
+        page.skip(page.mm(4));
     }
-    html += QStringLiteral("<table border=1 cellspacing=0 cellpadding=3 width=\"100%\">");
-    html += s.calls <= WIDE_CALLS ? wide_table(s) : long_table(s);
-    html += QStringLiteral("</table>");
-    return html;
+    if (s.calls <= WIDE_CALLS)
+        wide_table(page, s);
+    else
+        long_table(page, s);
+    return true;
 }
 
-void print_schedule(const Schedule &s, QPagedPaintDevice *device)
-{
-    QTextDocument doc;
-    QFont font = doc.defaultFont();
-    font.setPointSize(PRINT_POINTS);
-    doc.setDefaultFont(font);
-    doc.setHtml(schedule_html(s, QDate::currentDate()));
-    doc.print(device);
-}
-
+// Laid out in memory first: the file is written in one checked piece.
 bool write_schedule_pdf(const Schedule &s, const QString &path, QString &error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&buffer);
         pdf.setTitle(QStringLiteral("Расписание приёма лекарств"));
         pdf.setCreator(QStringLiteral("Vellomin"));
-        // No margins of the page's own: the document keeps 2 cm all round.
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
-                                      QPageLayout::Millimeter));
-        print_schedule(s, &pdf);
+        pdf.setPageLayout(schedule_page_layout());
+        if (!print_schedule(s, QDate::currentDate(), &pdf)) {
+            error = QStringLiteral("не удалось построить PDF");
+            return false;
+        }
     }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    return write_whole_file(path, bytes, error);
 }

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -226,13 +225,12 @@ void show_schedule_window(QWidget *main_window)
 void print_schedule_dialog(QWidget *main_window)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
-                                      QPageLayout::Millimeter));
+    printer.setPageLayout(schedule_page_layout());
     printer.setDocName(QStringLiteral("Расписание приёма лекарств"));
     QPrintDialog dialog(&printer, main_window);
     dialog.setWindowTitle(QStringLiteral("Печать расписания"));
     if (dialog.exec() == QDialog::Accepted)
-        print_schedule(shown_schedule(main_window), &printer);
+        print_schedule(shown_schedule(main_window), QDate::currentDate(), &printer);
 }
 
 void verify_device()

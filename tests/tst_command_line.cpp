@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 struct Run
 {
     int exit_code = -1;
@@ -155,10 +157,17 @@ void TestCommandLine::pdf_of_the_sample_settings()
     QVERIFY2(QString(facts).contains(QRegularExpression("Pages:\\s+1\n")), facts.constData());
     QVERIFY2(facts.contains("(A4)"), facts.constData());
 
+    // The day first: the calls that are on, by time, each box once; the
+    // 15:30 call is off, so it shows only in the table.
+    QVERIFY2(text.contains(QStringLiteral("\n09:30 — 1 Аспирин, 100 мг, 2 Витамин \"D\"\n")),
+             qPrintable(text));
+    QCOMPARE(text.count(QStringLiteral("15:30")), 1);
+
     // pdftotext's word boxes are the font's full height, about 1.16 times
-    // its size in DejaVu Sans: 14 pt gives 16.3, 12 pt would give 14.
+    // its size in DejaVu Sans: 14 pt gives 16.3, 12 pt would give 14, and
+    // the day's time needs 16 pt at least, 18.6.
     const QByteArray boxes = pdf_text(path("schedule.pdf"), {"-bbox"});
-    int words = 0;
+    QList<double> heights;
     for (const QByteArray &line : boxes.split('\n')) {
         if (!line.contains("<word ") || !line.contains("09:30"))
             continue;
@@ -166,10 +175,12 @@ void TestCommandLine::pdf_of_the_sample_settings()
             const int at = line.indexOf(QByteArray(name) + "=\"") + int(qstrlen(name)) + 2;
             return line.mid(at, line.indexOf('"', at) - at).toDouble();
         };
-        QVERIFY2(attr("yMax") - attr("yMin") >= 15.5, line.constData());
-        ++words;
+        heights << attr("yMax") - attr("yMin");
     }
-    QCOMPARE(words, 2);
+    std::sort(heights.begin(), heights.end());
+    QCOMPARE(heights.size(), 3); // the day's, then the two table cells
+    QVERIFY2(heights.first() >= 15.5, qPrintable(QString::number(heights.first())));
+    QVERIFY2(heights.last() >= 18.6, qPrintable(QString::number(heights.last())));
 }
 
 void TestCommandLine::largest_table_fits_a4()
