@@ -58,7 +58,8 @@ struct Column
 class PageWriter
 {
 public:
-    explicit PageWriter(QPagedPaintDevice *device);
+    PageWriter(QPaintDevice *device, const QPageLayout &page,
+               const std::function<bool()> &new_page);
     bool active() const { return painter.isActive(); }
     qreal mm(qreal millimetres) const { return millimetres * device->logicalDpiY() / 25.4; }
     qreal width() const { return area.width(); }
@@ -79,21 +80,23 @@ private:
     void draw(const TextLine &line, qreal x, qreal baseline);
     void row(const QVector<Column> &columns, const QVector<Cell> &cells, qreal row_height);
 
-    QPagedPaintDevice *device;
+    QPaintDevice *device;
+    std::function<bool()> new_page;
     QPainter painter;
     QRectF area; // inside the margins, in the painter's coordinates
     qreal y = 0;
     qreal cell_pad = 0;
 };
 
-PageWriter::PageWriter(QPagedPaintDevice *device)
+PageWriter::PageWriter(QPaintDevice *device, const QPageLayout &page,
+                       const std::function<bool()> &new_page)
     : device(device)
+    , new_page(new_page)
 {
     if (!painter.begin(device))
         return;
     // The margins are measured from the paper's edge; the painter starts
     // where the printer can print.
-    const QPageLayout page = device->pageLayout();
     const int dpi = device->logicalDpiY();
     const QRectF paper = page.fullRectPixels(dpi);
     const QRectF printable = page.paintRectPixels(dpi);
@@ -156,7 +159,11 @@ QVector<TextLine> PageWriter::wrap(const QString &text, const QFont &font, qreal
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
-            lines.append({{paragraph.mid(line.textStart(), line.textLength()), font}});
+            // A space where the line breaks hangs past the width unseen.
+            QString text = paragraph.mid(line.textStart(), line.textLength());
+            while (text.endsWith(QLatin1Char(' ')))
+                text.chop(1);
+            lines.append({{text, font}});
         }
         layout.endLayout();
         if (paragraph.isEmpty())
@@ -169,7 +176,7 @@ void PageWriter::make_room(qreal needed)
 {
     if (y + needed <= area.bottom() || y <= area.top())
         return;
-    device->newPage();
+    new_page();
     y = area.top();
 }
 
@@ -269,14 +276,36 @@ Cell plain_cell(const QString &text)
     return {{{{text, print_font(PRINT_POINTS)}}}};
 }
 
-// Wide enough for its header in bold and for every line of its cells.
-Column fitted(const PageWriter &page, const QString &header, const QVector<QVector<Cell>> &rows,
-              int column)
+qreal widest_word(const PageWriter &page, const TextLine &line)
 {
-    qreal w = page.width_of({{header, print_font(PRINT_POINTS, true)}});
+    qreal w = 0;
+    for (const Piece &piece : line)
+        for (const QString &word : piece.text.split(QLatin1Char(' ')))
+            w = qMax(w, page.width_of({{word, piece.font}}));
+    return w;
+}
+
+// Wide enough for its header in bold and for every line of its cells, or,
+// `by_words`, for their longest words, the lines then wrapping to fit.
+Column fitted(const PageWriter &page, const QString &header, QVector<QVector<Cell>> &rows,
+              int column, bool by_words = false)
+{
+    auto need = [&](const TextLine &line) {
+        return by_words ? widest_word(page, line) : page.width_of(line);
+    };
+    qreal w = need({{header, print_font(PRINT_POINTS, true)}});
     for (const QVector<Cell> &cells : rows)
         for (const TextLine &line : cells[column].lines)
-            w = qMax(w, page.width_of(line));
+            w = qMax(w, need(line));
+    if (by_words) {
+        for (QVector<Cell> &cells : rows) {
+            QVector<TextLine> wrapped;
+            for (const TextLine &line : cells[column].lines)
+                wrapped += line.size() == 1 ? page.wrap(line[0].text, line[0].font, w)
+                                            : QVector<TextLine> {line};
+            cells[column].lines = wrapped;
+        }
+    }
     return {header, w + 2 * page.pad()};
 }
 
@@ -300,6 +329,7 @@ void fill_names(PageWriter &page, const Schedule &s, int rows_per_box, QVector<C
 // A row per box, a column per call.
 void wide_table(PageWriter &page, const Schedule &s)
 {
+    // Narrow columns: the time above the switch.
     const bool two_lines = s.calls > 2;
     QVector<QVector<Cell>> rows;
     for (int b = 0; b < s.boxes; ++b) {
@@ -308,10 +338,22 @@ void wide_table(PageWriter &page, const Schedule &s)
             cells.append({slot_lines(s, s.slot(b, c), two_lines)});
         rows.append(cells);
     }
-    QVector<Column> columns = {fitted(page, QStringLiteral("Ячейка"), rows, 0),
-                               {QStringLiteral("Название лекарства"), 0}};
-    for (int c = 0; c < s.calls; ++c)
-        columns.append(fitted(page, QStringLiteral("Сигнал %1").arg(c + 1), rows, 2 + c));
+    auto columns_by = [&](bool by_words) {
+        QVector<Column> columns = {fitted(page, QStringLiteral("Ячейка"), rows, 0),
+                                   {QStringLiteral("Название лекарства"), 0}};
+        for (int c = 0; c < s.calls; ++c)
+            columns.append(
+                fitted(page, QStringLiteral("Сигнал %1").arg(c + 1), rows, 2 + c, by_words));
+        return columns;
+    };
+    // Names need room: where whole lines leave them less than a quarter of
+    // the page, the calls' headers and times wrap between words.
+    QVector<Column> columns = columns_by(false);
+    qreal calls_width = 0;
+    for (const Column &column : columns)
+        calls_width += column.width;
+    if (calls_width > page.width() * 3 / 4)
+        columns = columns_by(true);
     fill_names(page, s, 1, columns, rows);
     page.table(columns, rows);
 }
@@ -346,7 +388,14 @@ QPageLayout schedule_page_layout()
 
 bool print_schedule(const Schedule &s, const QDate &today, QPagedPaintDevice *device)
 {
-    PageWriter page(device);
+    return print_schedule(s, today, device, device->pageLayout(),
+                          [device] { return device->newPage(); });
+}
+
+bool print_schedule(const Schedule &s, const QDate &today, QPaintDevice *device,
+                    const QPageLayout &layout, const std::function<bool()> &new_page)
+{
+    PageWriter page(device, layout, new_page);
     if (!page.active())
         return false;
     page.paragraph(QStringLiteral("Расписание приёма лекарств, %1")

@@ -9,6 +9,9 @@
 #include <QPageLayout>
 #include <QString>
 
+#include <functional>
+
+class QPaintDevice;
 class QPagedPaintDevice;
 
 // The page every printout starts from: A4 portrait with no margins of the
@@ -18,6 +21,11 @@ QPageLayout schedule_page_layout();
 // Lays the schedule out on the device's pages and paints it; `today` goes
 // into the title. False when the device cannot be painted on.
 bool print_schedule(const Schedule &schedule, const QDate &today, QPagedPaintDevice *device);
+
+// The same onto any device whose pages are `layout`; `new_page` turns the
+// page.
+bool print_schedule(const Schedule &schedule, const QDate &today, QPaintDevice *device,
+                    const QPageLayout &layout, const std::function<bool()> &new_page);
 
 // The PDF file, whole or not at all. False, with the reason, when it
 // cannot be written.
