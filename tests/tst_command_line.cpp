@@ -31,9 +31,11 @@ private slots:
     void help_and_version();
     void failures_data();
     void failures();
+    void full_disk_leaves_no_cut_file_data();
+    void full_disk_leaves_no_cut_file();
 
 private:
-    Run run(const QStringList &args);
+    Run run(const QStringList &args, const QStringList &env = {});
     void write_sample(const QString &general = {});
     QString path(const QString &name) const { return dir->filePath(name); }
     QByteArray pdf_text(const QString &file, const QStringList &options = {});
@@ -50,11 +52,13 @@ void TestCommandLine::init()
 }
 
 // No display and no platform chosen; Moscow time, so that UTC would show.
-Run TestCommandLine::run(const QStringList &args)
+Run TestCommandLine::run(const QStringList &args, const QStringList &extra)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(name);
+    for (const QString &var : extra)
+        env.insert(var.section('=', 0, 0), var.section('=', 1));
     env.insert("TZ", "MSK-3");
     env.insert("LC_ALL", "C.UTF-8");
     env.insert("XDG_RUNTIME_DIR", runtime->path());
@@ -260,6 +264,52 @@ void TestCommandLine::failures()
     QCOMPARE(err.count('\n'), 1);
     QVERIFY2(err.contains(file) && err.contains(reason), qPrintable(err));
     QVERIFY(!QFile::exists(path(args.last())));
+}
+
+void TestCommandLine::full_disk_leaves_no_cut_file_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("half"); // else only the last byte is missing
+    for (const char *option : {"--schedule-pdf", "--schedule-csv"}) {
+        const QString name
+            = option == QLatin1String("--schedule-pdf") ? "schedule.pdf" : "schedule.csv";
+        QTest::newRow(qPrintable(name + ", half of it")) << option << name << true;
+        // The last buffered write, the one a save file's commit missed.
+        QTest::newRow(qPrintable(name + ", all but the last byte")) << option << name << false;
+    }
+}
+
+// The disk fills while the export writes: it fails, says so, and leaves
+// the file of an earlier export as it was, and no file where there was none.
+void TestCommandLine::full_disk_leaves_no_cut_file()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, name);
+    QFETCH(bool, half);
+    write_sample();
+    QCOMPARE(run({option, name}).exit_code, 0);
+    QFile earlier(path(name));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    const QByteArray whole = earlier.readAll();
+    earlier.close();
+    const QStringList before = QDir(dir->path()).entryList(QDir::Files);
+
+    // The sanitizers' runtime would have to load first.
+    const QStringList full_disk
+        = {"LD_PRELOAD=" ENOSPC_SHIM,
+           "ENOSPC_AFTER=" + QString::number(half ? whole.size() / 2 : whole.size() - 1),
+           "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0"};
+    for (const QString &target : {name, "new-" + name}) {
+        const Run r = run({option, target}, full_disk);
+        QCOMPARE(r.exit_code, 1);
+        const QString err = QString::fromUtf8(r.err);
+        QVERIFY2(err.count('\n') == 1 && err.contains(target) && err.contains("на диске нет места"),
+                 qPrintable(err));
+    }
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), whole);
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), before);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
