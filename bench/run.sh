@@ -139,4 +139,27 @@ awk -v t="$transfer_ir" -v p="$plain_ir" -v n="$reports" -v c="$click_ir" 'BEGIN
     printf "- the transfer is %.1f%% of the click; the rest is the result box and the settings write\n", 100 * t / c
 }'
 echo
+
+# The exports of the same full table, each a whole process of the program.
+echo "## Schedule export, $slots slots, whole process (spawn to exit)"
+echo
+(cd "$tmp/save" && cp settings.cfg.orig settings.cfg && "$bin/export_driver" "$runs" \
+    "PDF (--schedule-pdf)=$tmp/build/vellomin --schedule-pdf $tmp/save/schedule.pdf" \
+    "CSV (--schedule-csv)=$tmp/build/vellomin --schedule-csv $tmp/save/schedule.csv") \
+    2>>"$log" || fail "export runs"
+echo
+for kind in pdf csv; do
+    (cd "$tmp/save" && valgrind --tool=callgrind --callgrind-out-file="$tmp/cg.$kind" \
+        "$tmp/build/vellomin" --schedule-$kind "$tmp/save/schedule.$kind" >/dev/null 2>>"$log") \
+        || fail "callgrind $kind export"
+    annotate "$tmp/cg.$kind" > "$tmp/cg.$kind.txt"
+done
+pdf_total=$(ir_of "$tmp/cg.pdf.txt" "PROGRAM TOTALS")
+csv_total=$(ir_of "$tmp/cg.csv.txt" "PROGRAM TOTALS")
+echo "| instructions (callgrind, millions) | PDF | CSV |"
+echo "|---|---|---|"
+echo "| whole process | $(mega "$pdf_total") | $(mega "$csv_total") |"
+echo "| of it: laying out and painting the page (print_schedule) | $(mega "$(ir_of "$tmp/cg.pdf.txt" "print_schedule(Schedule const&, QDate const&, QPaintDevice*")") | - |"
+echo "| of it: the PDF writer's end (fonts embedded, file built) | $(mega "$(ir_of "$tmp/cg.pdf.txt" "QPdfWriter::~QPdfWriter()")") | - |"
+echo
 echo "bench: done"

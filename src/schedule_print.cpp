@@ -22,22 +22,32 @@ constexpr qreal MARGIN_MM = 20;
 
 namespace {
 
-QFont print_font(int points, bool bold = false, bool struck = false)
+// The few fonts of the page, each built and measured once per printout.
+enum Style { Plain, Bold, Struck, Title, DayTime, Day, STYLES };
+
+QFont style_font(Style style)
 {
+    static const struct
+    {
+        int points;
+        bool bold, struck;
+    } looks[STYLES] = {{PRINT_POINTS, false, false},   {PRINT_POINTS, true, false},
+                       {PRINT_POINTS, false, true},    {TITLE_POINTS, true, false},
+                       {DAY_TIME_POINTS, true, false}, {DAY_POINTS, false, false}};
     QFont font;
     // No ligatures: the PDF's text must read back letter for letter.
     font.setStyleStrategy(QFont::PreferNoShaping);
-    font.setPointSize(points);
-    font.setBold(bold);
-    font.setStrikeOut(struck);
+    font.setPointSize(looks[style].points);
+    font.setBold(looks[style].bold);
+    font.setStrikeOut(looks[style].struck);
     return font;
 }
 
-// Runs of one font side by side on one line of text.
+// Runs of one style side by side on one line of text.
 struct Piece
 {
     QString text;
-    QFont font;
+    Style style;
 };
 using TextLine = QVector<Piece>;
 
@@ -66,8 +76,8 @@ public:
     qreal advance(const Piece &piece) const;
     qreal width_of(const TextLine &line) const;
     qreal pad() const { return cell_pad; }
-    QVector<TextLine> wrap(const QString &text, const QFont &font, qreal width) const;
-    void paragraph(const QString &text, const QFont &font, qreal indent = 0);
+    QVector<TextLine> wrap(const QString &text, Style style, qreal width) const;
+    void paragraph(const QString &text, Style style, qreal indent = 0);
     void day_line(const DoseTime &dose);
     void table(const QVector<Column> &columns, const QVector<QVector<Cell>> &rows);
     void skip(qreal height) { y += height; }
@@ -83,6 +93,9 @@ private:
     QPaintDevice *device;
     std::function<bool()> new_page;
     QPainter painter;
+    QVector<QFont> fonts;
+    QVector<QFontMetricsF> metrics;
+    int painter_style = -1;
     QRectF area; // inside the margins, in the painter's coordinates
     qreal y = 0;
     qreal cell_pad = 0;
@@ -95,6 +108,10 @@ PageWriter::PageWriter(QPaintDevice *device, const QPageLayout &page,
 {
     if (!painter.begin(device))
         return;
+    for (int style = 0; style < STYLES; ++style) {
+        fonts.append(QFont(style_font(Style(style)), device));
+        metrics.append(QFontMetricsF(fonts.last(), device));
+    }
     // The margins are measured from the paper's edge; the painter starts
     // where the printer can print.
     const int dpi = device->logicalDpiY();
@@ -111,7 +128,7 @@ PageWriter::PageWriter(QPaintDevice *device, const QPageLayout &page,
 
 qreal PageWriter::advance(const Piece &piece) const
 {
-    return QFontMetricsF(piece.font, device).horizontalAdvance(piece.text);
+    return metrics[piece.style].horizontalAdvance(piece.text);
 }
 
 qreal PageWriter::width_of(const TextLine &line) const
@@ -126,7 +143,7 @@ qreal PageWriter::height(const TextLine &line) const
 {
     qreal h = 0;
     for (const Piece &piece : line)
-        h = qMax(h, QFontMetricsF(piece.font, device).lineSpacing());
+        h = qMax(h, metrics[piece.style].lineSpacing());
     return h;
 }
 
@@ -134,7 +151,7 @@ qreal PageWriter::ascent(const TextLine &line) const
 {
     qreal a = 0;
     for (const Piece &piece : line)
-        a = qMax(a, QFontMetricsF(piece.font, device).ascent());
+        a = qMax(a, metrics[piece.style].ascent());
     return a;
 }
 
@@ -148,13 +165,13 @@ qreal PageWriter::height(const Cell &cell) const
 
 // Broken between words where it can, inside a word where one is wider
 // than `width`: nothing of a long name is cut off.
-QVector<TextLine> PageWriter::wrap(const QString &text, const QFont &font, qreal width) const
+QVector<TextLine> PageWriter::wrap(const QString &text, Style style, qreal width) const
 {
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QVector<TextLine> lines;
     for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragraph, font, device);
+        QTextLayout layout(paragraph, fonts[style], device);
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -163,11 +180,11 @@ QVector<TextLine> PageWriter::wrap(const QString &text, const QFont &font, qreal
             QString text = paragraph.mid(line.textStart(), line.textLength());
             while (text.endsWith(QLatin1Char(' ')))
                 text.chop(1);
-            lines.append({{text, font}});
+            lines.append({{text, style}});
         }
         layout.endLayout();
         if (paragraph.isEmpty())
-            lines.append({{QString(), font}});
+            lines.append({{QString(), style}});
     }
     return lines;
 }
@@ -183,15 +200,18 @@ void PageWriter::make_room(qreal needed)
 void PageWriter::draw(const TextLine &line, qreal x, qreal baseline)
 {
     for (const Piece &piece : line) {
-        painter.setFont(piece.font);
+        if (painter_style != piece.style) {
+            painter.setFont(fonts[piece.style]);
+            painter_style = piece.style;
+        }
         painter.drawText(QPointF(x, baseline), piece.text);
         x += advance(piece);
     }
 }
 
-void PageWriter::paragraph(const QString &text, const QFont &font, qreal indent)
+void PageWriter::paragraph(const QString &text, Style style, qreal indent)
 {
-    for (const TextLine &line : wrap(text, font, width() - indent)) {
+    for (const TextLine &line : wrap(text, style, width() - indent)) {
         make_room(height(line));
         draw(line, area.left() + indent, y + ascent(line));
         y += height(line);
@@ -202,11 +222,10 @@ void PageWriter::paragraph(const QString &text, const QFont &font, qreal indent)
 // one another; the first line stands on the time's baseline.
 void PageWriter::day_line(const DoseTime &dose)
 {
-    const TextLine time = {{dose.time, print_font(DAY_TIME_POINTS, true)}};
-    const qreal column = advance({QStringLiteral("00:00"), time[0].font}) + mm(4);
-    const QFont font = print_font(DAY_POINTS);
-    const QVector<TextLine> boxes = wrap(
-        QStringLiteral("— ") + dose.boxes.join(QStringLiteral(", ")), font, width() - column);
+    const TextLine time = {{dose.time, DayTime}};
+    const qreal column = advance({QStringLiteral("00:00"), DayTime}) + mm(4);
+    const QVector<TextLine> boxes
+        = wrap(QStringLiteral("— ") + dose.boxes.join(QStringLiteral(", ")), Day, width() - column);
     const qreal baseline = ascent(time);
     const qreal needed
         = qMax(height(time), baseline - ascent(boxes[0]) + boxes.size() * height(boxes[0]));
@@ -241,8 +260,7 @@ void PageWriter::table(const QVector<Column> &columns, const QVector<QVector<Cel
     QVector<Cell> header;
     qreal header_height = 0;
     for (const Column &column : columns) {
-        header.append(
-            {wrap(column.header, print_font(PRINT_POINTS, true), column.width - 2 * cell_pad)});
+        header.append({wrap(column.header, Bold, column.width - 2 * cell_pad)});
         header_height = qMax(header_height, height(header.last()) + 2 * cell_pad);
     }
     bool header_due = true;
@@ -264,16 +282,16 @@ void PageWriter::table(const QVector<Column> &columns, const QVector<QVector<Cel
 QVector<TextLine> slot_lines(const Schedule &s, int slot, bool two_lines)
 {
     const bool on = s.on[slot];
-    const Piece time = {slot_time_text(s, slot), print_font(PRINT_POINTS, on, !on)};
-    const Piece state = {slot_switch_text(s, slot), print_font(PRINT_POINTS)};
+    const Piece time = {slot_time_text(s, slot), on ? Bold : Struck};
+    const Piece state = {slot_switch_text(s, slot), Plain};
     if (two_lines)
         return {{time}, {state}};
-    return {{time, {QLatin1Char(' ') + state.text, state.font}}};
+    return {{time, {QLatin1Char(' ') + state.text, Plain}}};
 }
 
 Cell plain_cell(const QString &text)
 {
-    return {{{{text, print_font(PRINT_POINTS)}}}};
+    return {{{{text, Plain}}}};
 }
 
 qreal widest_word(const PageWriter &page, const TextLine &line)
@@ -281,7 +299,7 @@ qreal widest_word(const PageWriter &page, const TextLine &line)
     qreal w = 0;
     for (const Piece &piece : line)
         for (const QString &word : piece.text.split(QLatin1Char(' ')))
-            w = qMax(w, page.width_of({{word, piece.font}}));
+            w = qMax(w, page.width_of({{word, piece.style}}));
     return w;
 }
 
@@ -293,7 +311,7 @@ Column fitted(const PageWriter &page, const QString &header, QVector<QVector<Cel
     auto need = [&](const TextLine &line) {
         return by_words ? widest_word(page, line) : page.width_of(line);
     };
-    qreal w = need({{header, print_font(PRINT_POINTS, true)}});
+    qreal w = need({{header, Bold}});
     for (const QVector<Cell> &cells : rows)
         for (const TextLine &line : cells[column].lines)
             w = qMax(w, need(line));
@@ -301,7 +319,7 @@ Column fitted(const PageWriter &page, const QString &header, QVector<QVector<Cel
         for (QVector<Cell> &cells : rows) {
             QVector<TextLine> wrapped;
             for (const TextLine &line : cells[column].lines)
-                wrapped += line.size() == 1 ? page.wrap(line[0].text, line[0].font, w)
+                wrapped += line.size() == 1 ? page.wrap(line[0].text, line[0].style, w)
                                             : QVector<TextLine> {line};
             cells[column].lines = wrapped;
         }
@@ -319,8 +337,7 @@ void fill_names(PageWriter &page, const Schedule &s, int rows_per_box, QVector<C
         rest -= column.width;
     columns[1].width = rest;
     for (int b = 0; b < s.boxes; ++b) {
-        const Cell name
-            = {page.wrap(s.names.value(b), print_font(PRINT_POINTS), rest - 2 * page.pad()), false};
+        const Cell name = {page.wrap(s.names.value(b), Plain, rest - 2 * page.pad()), false};
         for (int r = b * rows_per_box; r < (b + 1) * rows_per_box; ++r)
             rows[r][1] = name;
     }
@@ -400,19 +417,19 @@ bool print_schedule(const Schedule &s, const QDate &today, QPaintDevice *device,
         return false;
     page.paragraph(QStringLiteral("Расписание приёма лекарств, %1")
                        .arg(today.toString(QStringLiteral("dd.MM.yyyy"))),
-                   print_font(TITLE_POINTS, true));
+                   Title);
     page.skip(page.mm(4));
     const QVector<DoseTime> day = schedule_day(s);
     for (const DoseTime &dose : day)
         page.day_line(dose);
     if (day.isEmpty())
-        page.paragraph(QStringLiteral("Ни один сигнал не включён."), print_font(DAY_POINTS));
+        page.paragraph(QStringLiteral("Ни один сигнал не включён."), Day);
     page.skip(page.mm(4));
     const QStringList warnings = schedule_warnings(s);
     if (!warnings.isEmpty()) {
-        page.paragraph(QStringLiteral("Проверьте:"), print_font(PRINT_POINTS, true));
+        page.paragraph(QStringLiteral("Проверьте:"), Bold);
         for (const QString &warning : warnings)
-            page.paragraph(QStringLiteral("• ") + warning, print_font(PRINT_POINTS), page.mm(3));
+            page.paragraph(QStringLiteral("• ") + warning, Plain, page.mm(3));
         page.skip(page.mm(4));
     }
     if (s.calls <= WIDE_CALLS)
