@@ -30,7 +30,7 @@ CountsDialog::CountsDialog(QWidget *parent)
     setObjectName(QStringLiteral("CountsDialog"));
     setWindowTitle(QStringLiteral("Ячейки и сигналы устройства — Vellomin"));
     auto *about = new QLabel(
-        QStringLiteral("В settings.cfg ещё нет числа ячеек и сигналов.\n"
+        QStringLiteral("В settings.cfg ещё нет числа ячеек и сигналов. "
                        "Укажите их такими, как у вашего устройства: сколько в нём ячеек "
                        "и сколько сигналов подаёт каждая ячейка."),
         this);
@@ -59,7 +59,9 @@ CountsDialog::CountsDialog(QWidget *parent)
     setFont(msg_fnt);
     for (QWidget *child : findChildren<QWidget *>())
         child->setFont(msg_fnt);
-    about->setMinimumWidth(about->fontMetrics().averageCharWidth() * 40);
+    about->setMinimumWidth(about->fontMetrics().averageCharWidth() * 48);
+    // Room for the longest hint from the start: the dialog does not grow.
+    hint->setMinimumHeight(hint->fontMetrics().lineSpacing() * 2);
 
     connect(buttons, &QDialogButtonBox::accepted, this, &CountsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CountsDialog::reject);
