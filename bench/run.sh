@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the benchmarks (Release) in a temporary folder, runs them and prints
 # the results as Markdown tables.
-#   bench/run.sh [RUNS]      RUNS: start-ups per program, default 30
+#   bench/run.sh [RUNS]      RUNS: start-ups per program and runs per export, default 30
+#   VELLOMIN_JOBS=N          build jobs, default all CPUs
 # Needs cmake, g++, Qt 5 development files and valgrind.
 set -eu
 
@@ -30,7 +31,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 echo "building (Release) in $tmp/build ..." >&2
 cmake -S "$source_dir" -B "$tmp/build" -DCMAKE_BUILD_TYPE=Release -DVELLOMIN_TESTS=OFF \
     >>"$log" 2>&1 || fail "cmake configure"
-cmake --build "$tmp/build" -j "$(nproc)" --target vellomin_bench >>"$log" 2>&1 || fail "build"
+cmake --build "$tmp/build" -j "${VELLOMIN_JOBS:-$(nproc)}" --target vellomin_bench >>"$log" 2>&1 || fail "build"
 bin=$tmp/build/bench
 
 # Inclusive instruction count of one function in a callgrind profile.
@@ -160,6 +161,7 @@ echo "| instructions (callgrind, millions) | PDF | CSV |"
 echo "|---|---|---|"
 echo "| whole process | $(mega "$pdf_total") | $(mega "$csv_total") |"
 echo "| of it: laying out and painting the page (print_schedule) | $(mega "$(ir_of "$tmp/cg.pdf.txt" "print_schedule(Schedule const&, QDate const&, QPaintDevice*")") | - |"
-echo "| of it: the PDF writer's end (fonts embedded, file built) | $(mega "$(ir_of "$tmp/cg.pdf.txt" "QPdfWriter::~QPdfWriter()")") | - |"
+echo "| of that: the PDF engine's end, fonts embedded (QPdfEngine::end) | $(mega "$(ir_of "$tmp/cg.pdf.txt" "QPdfEngine::end()")") | - |"
+echo "| of that: the painter's first font, fontconfig set-up (QPainter::begin) | $(mega "$(ir_of "$tmp/cg.pdf.txt" "QPainter::begin(QPaintDevice")") | - |"
 echo
 echo "bench: done"
