@@ -121,10 +121,12 @@ private:
     mutable RecordingEngine engine;
 };
 
-static QVector<Run> printed(const Schedule &s, int *pages = nullptr)
+// `layout`: the page as a printer gives it, with margins of its own.
+static QVector<Run> printed(const Schedule &s, int *pages = nullptr,
+                            const QPageLayout &layout = schedule_page_layout())
 {
     RecordingDevice device;
-    const bool done = print_schedule(s, QDate(2026, 1, 15), &device, schedule_page_layout(),
+    const bool done = print_schedule(s, QDate(2026, 1, 15), &device, layout,
                                      [&device] { return device.new_page(); });
     if (pages)
         *pages = device.runs().isEmpty() ? 0 : device.runs().last().page + 1;
@@ -157,6 +159,8 @@ private slots:
     void off_calls_are_struck_through_and_spelled_out();
     void the_day_comes_first_in_large_type();
     void big_tables_go_on_over_pages_with_their_header();
+    void margins_from_the_paper_edge_data();
+    void margins_from_the_paper_edge();
 };
 
 void TestSchedulePrint::one_table_row_per_box_up_to_four_calls_data()
@@ -311,6 +315,36 @@ void TestSchedulePrint::big_tables_go_on_over_pages_with_their_header()
     QVERIFY(first >= 0);
     QCOMPARE(headers.mid(first), QVector<int>(pages - first, 1));
     QCOMPARE(all_text(runs).count(QStringLiteral("вкл.")), 254);
+}
+
+void TestSchedulePrint::margins_from_the_paper_edge_data()
+{
+    QTest::addColumn<qreal>("printer_mm"); // what the printer cannot print on
+    QTest::addColumn<qreal>("left_mm"); // where the text starts, from where it can
+    QTest::newRow("a PDF: none") << 0.0 << 20.0;
+    QTest::newRow("a printer's 5 mm") << 5.0 << 15.0;
+    QTest::newRow("wider than ours") << 25.0 << 0.0;
+}
+
+// 2 cm from the paper's edge, whatever part of it the printer can print
+// on; the painter's origin is where that part begins.
+void TestSchedulePrint::margins_from_the_paper_edge()
+{
+    QFETCH(qreal, printer_mm);
+    QFETCH(qreal, left_mm);
+    QPageLayout layout = schedule_page_layout();
+    QVERIFY(layout.setMargins(QMarginsF(printer_mm, printer_mm, printer_mm, printer_mm)));
+    Schedule s = make(2, 3);
+    s.names[1] = QString("Ацетилсалициловая кислота ").repeated(6);
+    const QVector<Run> runs = printed(s, nullptr, layout);
+    QVERIFY(!runs.isEmpty());
+    const qreal px = RecordingDevice::DPI / 25.4;
+    QCOMPARE(qRound(runs.first().box.left() / px), qRound(left_mm));
+    const qreal printable = 210 - 2 * printer_mm;
+    for (const Run &run : runs) {
+        QVERIFY2(run.box.left() >= left_mm * px - 1, qPrintable(run.text));
+        QVERIFY2(run.box.right() <= (printable - left_mm) * px + 1, qPrintable(run.text));
+    }
 }
 
 QTEST_MAIN(TestSchedulePrint)
