@@ -86,6 +86,8 @@ private:
     qreal height(const TextLine &line) const;
     qreal ascent(const TextLine &line) const;
     qreal height(const Cell &cell) const;
+    qreal height(const QVector<Cell> &cells) const;
+    QVector<Cell> take_lines(QVector<Cell> &cells, qreal room) const;
     void make_room(qreal needed);
     void draw(const TextLine &line, qreal x, qreal baseline);
     void row(const QVector<Column> &columns, const QVector<Cell> &cells, qreal row_height);
@@ -226,14 +228,17 @@ void PageWriter::day_line(const DoseTime &dose)
     const qreal column = advance({QStringLiteral("00:00"), DayTime}) + mm(4);
     const QVector<TextLine> boxes
         = wrap(QStringLiteral("— ") + dose.boxes.join(QStringLiteral(", ")), Day, width() - column);
-    const qreal baseline = ascent(time);
-    const qreal needed
-        = qMax(height(time), baseline - ascent(boxes[0]) + boxes.size() * height(boxes[0]));
-    make_room(needed);
-    draw(time, area.left(), y + baseline);
-    for (int i = 0; i < boxes.size(); ++i)
-        draw(boxes[i], area.left() + column, y + baseline + i * height(boxes[0]));
-    y += needed + mm(1);
+    const qreal first = qMax(height(time), ascent(time) - ascent(boxes[0]) + height(boxes[0]));
+    make_room(first);
+    draw(time, area.left(), y + ascent(time));
+    draw(boxes[0], area.left() + column, y + ascent(time));
+    y += first;
+    for (int i = 1; i < boxes.size(); ++i) {
+        make_room(height(boxes[i]));
+        draw(boxes[i], area.left() + column, y + ascent(boxes[i]));
+        y += height(boxes[i]);
+    }
+    y += mm(1);
 }
 
 void PageWriter::row(const QVector<Column> &columns, const QVector<Cell> &cells, qreal row_height)
@@ -254,26 +259,55 @@ void PageWriter::row(const QVector<Column> &columns, const QVector<Cell> &cells,
     y += row_height;
 }
 
-// The header row again on every page the table reaches.
+qreal PageWriter::height(const QVector<Cell> &cells) const
+{
+    qreal h = 0;
+    for (const Cell &cell : cells)
+        h = qMax(h, height(cell) + 2 * cell_pad);
+    return h;
+}
+
+// The lines of each cell that fit `room`, taken off the front of `cells`.
+QVector<Cell> PageWriter::take_lines(QVector<Cell> &cells, qreal room) const
+{
+    QVector<Cell> part;
+    for (Cell &cell : cells) {
+        part.append({{}, cell.centred});
+        qreal used = 2 * cell_pad;
+        while (!cell.lines.isEmpty() && used + height(cell.lines.first()) <= room) {
+            used += height(cell.lines.first());
+            part.last().lines.append(cell.lines.takeFirst());
+        }
+    }
+    return part;
+}
+
+// The header row again on every page the table reaches; a row taller than
+// what is left of a page goes on over the next, line by line.
 void PageWriter::table(const QVector<Column> &columns, const QVector<QVector<Cell>> &rows)
 {
     QVector<Cell> header;
-    qreal header_height = 0;
-    for (const Column &column : columns) {
+    for (const Column &column : columns)
         header.append({wrap(column.header, Bold, column.width - 2 * cell_pad)});
-        header_height = qMax(header_height, height(header.last()) + 2 * cell_pad);
-    }
+    const qreal header_height = height(header);
     bool header_due = true;
-    for (const QVector<Cell> &cells : rows) {
-        qreal row_height = 0;
-        for (const Cell &cell : cells)
-            row_height = qMax(row_height, height(cell) + 2 * cell_pad);
+    for (QVector<Cell> cells : rows) {
         const qreal top = y;
-        make_room((header_due ? header_height : 0) + row_height);
+        make_room((header_due ? header_height : 0) + height(cells));
         if (header_due || y != top)
             row(columns, header, header_height);
         header_due = false;
-        row(columns, cells, row_height);
+        while (y + height(cells) > area.bottom()) {
+            const qreal room = area.bottom() - y;
+            const QVector<Cell> part = take_lines(cells, room);
+            if (height(part) <= 2 * cell_pad)
+                break; // not a line fits: drawn past the margin rather than lost
+            row(columns, part, room);
+            new_page();
+            y = area.top();
+            row(columns, header, header_height);
+        }
+        row(columns, cells, height(cells));
     }
 }
 

@@ -146,6 +146,16 @@ static QString without_spaces(QString text)
     return text.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
+// Apart, unlike QString::count: a name made of a repeated phrase would
+// overlap itself.
+static int occurrences(const QString &text, const QString &part)
+{
+    int n = 0;
+    for (int at = text.indexOf(part); at >= 0; at = text.indexOf(part, at + part.size()))
+        ++n;
+    return n;
+}
+
 class TestSchedulePrint : public QObject
 {
     Q_OBJECT
@@ -206,10 +216,13 @@ void TestSchedulePrint::names_are_printed_whole_inside_the_page_data()
     QTest::newRow("long, of many words, in the wide table") << words << 4 << 2;
     QTest::newRow("long, of many words, in the long table") << words << 5 << 6;
     QTest::newRow("one word wider than the column") << QString(120, QChar(0x0416)) << 4 << 2;
+    // Typed into settings.cfg by hand: taller than a page, in the day and
+    // in the table.
+    QTest::newRow("longer than a page") << words.repeated(30) << 3 << 2;
 }
 
 // In the day's line and in the table, every character of the name, and
-// nothing past the right margin.
+// nothing past the margins.
 void TestSchedulePrint::names_are_printed_whole_inside_the_page()
 {
     QFETCH(QString, name);
@@ -221,10 +234,23 @@ void TestSchedulePrint::names_are_printed_whole_inside_the_page()
         s.on[s.slot(1, c)] = false; // box 2 in one line of the day
     const QVector<Run> runs = printed(s);
     QVERIFY(!runs.isEmpty());
-    QCOMPARE(without_spaces(all_text(runs)).count(without_spaces(name)), copies);
-    const qreal right = RecordingDevice().size().width() - 20 / 25.4 * RecordingDevice::DPI;
+    // Without the table's other texts, which come between a name's lines
+    // where a row goes on over a new page.
+    static const QRegularExpression other(
+        "^(\\d+|\\d\\d:\\d\\d|вкл\\.|выкл\\.|не задано|не|задано|Ячейка|Название|лекарства|"
+        "Название лекарства|Сигнал|Сигнал \\d+)$");
+    QString names;
     for (const Run &run : runs)
-        QVERIFY2(run.box.right() <= right + 1, qPrintable(run.text));
+        if (!other.match(run.text.trimmed()).hasMatch())
+            names += run.text;
+    QCOMPARE(occurrences(without_spaces(names), without_spaces(name)), copies);
+    const qreal margin = 20 / 25.4 * RecordingDevice::DPI;
+    const QSizeF page = RecordingDevice().size();
+    for (const Run &run : runs) {
+        QVERIFY2(run.box.right() <= page.width() - margin + 1, qPrintable(run.text));
+        QVERIFY2(run.box.top() >= margin - 1 && run.box.bottom() <= page.height() - margin + 1,
+                 qPrintable(run.text));
+    }
 }
 
 void TestSchedulePrint::off_calls_are_struck_through_and_spelled_out_data()
