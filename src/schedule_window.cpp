@@ -229,8 +229,11 @@ void print_schedule_dialog(QWidget *main_window)
     printer.setDocName(QStringLiteral("Расписание приёма лекарств"));
     QPrintDialog dialog(&printer, main_window);
     dialog.setWindowTitle(QStringLiteral("Печать расписания"));
-    if (dialog.exec() == QDialog::Accepted)
-        print_schedule(shown_schedule(main_window), QDate::currentDate(), &printer);
+    // A printer that cannot start (a PDF file in a folder that is not
+    // writable, say) must not pass for a printout.
+    if (dialog.exec() == QDialog::Accepted
+        && !print_schedule(shown_schedule(main_window), QDate::currentDate(), &printer))
+        result_box(QMessageBox::Warning, QStringLiteral("Не удалось напечатать расписание."));
 }
 
 void verify_device()

@@ -7,12 +7,22 @@
 #include "schedule.h"
 #include "schedule_print.h"
 
+#include "schedule_window.h"
+#include "support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextItem>
+#include <QTimer>
 
 #include <climits>
 
@@ -171,6 +181,8 @@ private slots:
     void big_tables_go_on_over_pages_with_their_header();
     void margins_from_the_paper_edge_data();
     void margins_from_the_paper_edge();
+    void printing_from_the_dialog_data();
+    void printing_from_the_dialog();
 };
 
 void TestSchedulePrint::one_table_row_per_box_up_to_four_calls_data()
@@ -371,6 +383,56 @@ void TestSchedulePrint::margins_from_the_paper_edge()
         QVERIFY2(run.box.left() >= left_mm * px - 1, qPrintable(run.text));
         QVERIFY2(run.box.right() <= (printable - left_mm) * px + 1, qPrintable(run.text));
     }
+}
+
+void TestSchedulePrint::printing_from_the_dialog_data()
+{
+    QTest::addColumn<QString>("file"); // typed into the dialog; relative to a new folder
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("a PDF file") << "schedule.pdf" << true;
+    // The folder is there, but no file can be made in it, root or not.
+    QTest::newRow("a file that cannot be made") << "/proc/vellomin-schedule.pdf" << false;
+}
+
+// The system's print dialog, told to print to a file as a user would type
+// it; a printer that cannot start says so.
+void TestSchedulePrint::printing_from_the_dialog()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, printed);
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(file);
+    QWidget main;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        QVERIFY(name);
+        name->selectAll();
+        QTest::keyClicks(name, path);
+        dialog->accept();
+    });
+    timer.start(5);
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok"));
+    print_schedule_dialog(&main);
+    timer.stop();
+    QProcess text;
+    text.start("pdftotext", {path, "-"});
+    QVERIFY(text.waitForFinished(30000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    QCOMPARE(page.contains(QStringLiteral("Расписание приёма лекарств, ")
+                           + QDate::currentDate().toString("dd.MM.yyyy")),
+             printed);
+    if (printed) {
+        QCOMPARE(answerer.boxes.size(), 0);
+        return;
+    }
+    QTRY_COMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(answerer.boxes[0].text, QStringLiteral("Не удалось напечатать расписание."));
+    QCOMPARE(answerer.boxes[0].icon, QMessageBox::Warning);
 }
 
 QTEST_MAIN(TestSchedulePrint)
