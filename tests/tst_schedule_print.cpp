@@ -1,7 +1,8 @@
 // The printed page as it is drawn: a paint device that records every run of
 // text with its font and place shows which table was chosen, that names
-// come out whole and inside the page, that off calls are struck through,
-// and the day's lines in time order.
+// come out whole and inside the margins, that off calls are struck
+// through, and the day's lines in time order. Then the print dialog, to a
+// PDF file.
 
 #include "alarm_time.h"
 #include "schedule.h"
