@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the benchmarks (Release) in a temporary folder, runs them and prints
 # the results as Markdown tables.
-#   bench/run.sh [RUNS]      RUNS: start-ups per program, default 30
+#   bench/run.sh [RUNS]      RUNS: start-ups per program and runs per export, default 30
+#   VELLOMIN_JOBS=N          build jobs, default all CPUs
 # Needs cmake, g++, Qt 5 development files and valgrind.
 set -eu
 
@@ -30,7 +31,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 echo "building (Release) in $tmp/build ..." >&2
 cmake -S "$source_dir" -B "$tmp/build" -DCMAKE_BUILD_TYPE=Release -DVELLOMIN_TESTS=OFF \
     >>"$log" 2>&1 || fail "cmake configure"
-cmake --build "$tmp/build" -j "$(nproc)" --target vellomin_bench >>"$log" 2>&1 || fail "build"
+cmake --build "$tmp/build" -j "${VELLOMIN_JOBS:-$(nproc)}" --target vellomin_bench >>"$log" 2>&1 || fail "build"
 bin=$tmp/build/bench
 
 # Inclusive instruction count of one function in a callgrind profile.
@@ -138,5 +139,29 @@ awk -v t="$transfer_ir" -v p="$plain_ir" -v n="$reports" -v c="$click_ir" 'BEGIN
     printf "- transfer vs plain loop: %.2fx instructions; the program'"'"'s own cost: %.0f instructions per report (%.0f vs %.0f per report)\n", t / p, (t - p) / n, t / n, p / n
     printf "- the transfer is %.1f%% of the click; the rest is the result box and the settings write\n", 100 * t / c
 }'
+echo
+
+# The exports of the same full table, each a whole process of the program.
+echo "## Schedule export, $slots slots, whole process (spawn to exit)"
+echo
+(cd "$tmp/save" && cp settings.cfg.orig settings.cfg && "$bin/export_driver" "$runs" \
+    "PDF (--schedule-pdf)=$tmp/build/vellomin --schedule-pdf $tmp/save/schedule.pdf" \
+    "CSV (--schedule-csv)=$tmp/build/vellomin --schedule-csv $tmp/save/schedule.csv") \
+    2>>"$log" || fail "export runs"
+echo
+for kind in pdf csv; do
+    (cd "$tmp/save" && valgrind --tool=callgrind --callgrind-out-file="$tmp/cg.$kind" \
+        "$tmp/build/vellomin" --schedule-$kind "$tmp/save/schedule.$kind" >/dev/null 2>>"$log") \
+        || fail "callgrind $kind export"
+    annotate "$tmp/cg.$kind" > "$tmp/cg.$kind.txt"
+done
+pdf_total=$(ir_of "$tmp/cg.pdf.txt" "PROGRAM TOTALS")
+csv_total=$(ir_of "$tmp/cg.csv.txt" "PROGRAM TOTALS")
+echo "| instructions (callgrind, millions) | PDF | CSV |"
+echo "|---|---|---|"
+echo "| whole process | $(mega "$pdf_total") | $(mega "$csv_total") |"
+echo "| of it: laying out and painting the page (print_schedule) | $(mega "$(ir_of "$tmp/cg.pdf.txt" "print_schedule(Schedule const&, QDate const&, QPaintDevice*")") | - |"
+echo "| of that: the PDF engine's end, fonts embedded (QPdfEngine::end) | $(mega "$(ir_of "$tmp/cg.pdf.txt" "QPdfEngine::end()")") | - |"
+echo "| of that: the painter's first font, fontconfig set-up (QPainter::begin) | $(mega "$(ir_of "$tmp/cg.pdf.txt" "QPainter::begin(QPaintDevice")") | - |"
 echo
 echo "bench: done"

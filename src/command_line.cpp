@@ -2,11 +2,11 @@
 
 #include "schedule.h"
 #include "schedule_print.h"
+#include "whole_file.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QSettings>
 
 #include <cstdio>
@@ -30,16 +30,6 @@ static int fail(const QString &file, const QString &reason)
     return 1;
 }
 
-static bool write_csv(const Schedule &s, const QString &path, QString &error)
-{
-    QSaveFile file(path);
-    const QByteArray bytes = schedule_csv(s);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    error = file.errorString();
-    return false;
-}
-
 static int export_schedule(QSettings &settings, const QString &pdf, const QString &csv)
 {
     const QString file = QFileInfo(settings.fileName()).absoluteFilePath();
@@ -49,7 +39,7 @@ static int export_schedule(QSettings &settings, const QString &pdf, const QStrin
     QString error;
     if (!schedule_from_settings(settings, s, error))
         return fail(file, error);
-    if (!csv.isEmpty() && !write_csv(s, csv, error))
+    if (!csv.isEmpty() && !write_whole_file(csv, schedule_csv(s), error))
         return fail(csv, error);
     if (!pdf.isEmpty() && !write_schedule_pdf(s, pdf, error))
         return fail(pdf, error);

@@ -136,6 +136,29 @@ QStringList schedule_warnings(const Schedule &s)
     return out;
 }
 
+// "HH:mm" sorts as the time of day it names.
+QVector<DoseTime> schedule_day(const Schedule &s)
+{
+    QMap<QString, QStringList> boxes_at;
+    for (int b = 0; b < s.boxes; ++b) {
+        const QString name = s.names.value(b).trimmed();
+        const QString box = QString::number(b + 1) + QLatin1Char(' ')
+            + (name.isEmpty() ? QStringLiteral("(без названия)") : s.names.value(b));
+        for (int c = 0; c < s.calls; ++c) {
+            const int i = s.slot(b, c);
+            if (!s.on[i] || !s.has_time(i))
+                continue;
+            QStringList &due = boxes_at[time_text(s.times[i])];
+            if (due.isEmpty() || due.last() != box)
+                due << box;
+        }
+    }
+    QVector<DoseTime> day;
+    for (auto it = boxes_at.cbegin(); it != boxes_at.cend(); ++it)
+        day.append({it.key(), it.value()});
+    return day;
+}
+
 static QString csv_field(const QString &text)
 {
     static const QString special = QStringLiteral(",\"\r\n");

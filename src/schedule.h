@@ -42,6 +42,18 @@ QString slot_switch_text(const Schedule &schedule, int slot);
 // What is likely a mistake, one line each, naming the box and the call.
 QStringList schedule_warnings(const Schedule &schedule);
 
+// One time of day of the printed day: "08:00" and the boxes whose calls
+// ring then, as "1 Аспирин", each box once and in box order.
+struct DoseTime
+{
+    QString time;
+    QStringList boxes;
+};
+
+// Every time of day at which a call with a time of its own is on, earliest
+// first. Calls that are off, and calls without a time, are left out.
+QVector<DoseTime> schedule_day(const Schedule &schedule);
+
 // One row per slot under a header line, UTF-8 with a byte order mark so
 // that spreadsheets on Windows take it for UTF-8.
 QByteArray schedule_csv(const Schedule &schedule);

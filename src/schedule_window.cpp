@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -334,13 +333,15 @@ void show_schedule_window(QWidget *main_window)
 void print_schedule_dialog(QWidget *main_window)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
-                                      QPageLayout::Millimeter));
+    printer.setPageLayout(schedule_page_layout());
     printer.setDocName(QStringLiteral("Расписание приёма лекарств"));
     QPrintDialog dialog(&printer, main_window);
     dialog.setWindowTitle(QStringLiteral("Печать расписания"));
-    if (dialog.exec() == QDialog::Accepted)
-        print_schedule(shown_schedule(main_window), &printer);
+    // A printer that cannot start (a PDF file in a folder that is not
+    // writable, say) must not pass for a printout.
+    if (dialog.exec() == QDialog::Accepted
+        && !print_schedule(shown_schedule(main_window), QDate::currentDate(), &printer))
+        result_box(QMessageBox::Warning, QStringLiteral("Не удалось напечатать расписание."));
 }
 
 void verify_device()

@@ -1,48 +1,15 @@
 #include "settings_file.h"
 
+#include "whole_file.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
 bool broken_copy_in_backup = false;
-
-// The system's own text, but a full disk in the user's words.
-static QString reason(const QFileDevice &file)
-{
-    if (file.error() == QFileDevice::ResourceError)
-        return QStringLiteral("на диске нет места");
-    return file.errorString();
-}
-
-// Qt 5.15's QSaveFile::commit misses a failure of the last buffered write
-// and renames a short file into place. Unbuffered, every write() count is
-// seen here; commit then syncs the file to disk and renames it over the
-// old one, or leaves the old one alone.
-static bool write_whole(const QString &path, const QByteArray &bytes, QString &why)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        why = reason(file);
-        return false;
-    }
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) {
-            why = reason(file); // the destructor drops the half-written copy
-            return false;
-        }
-        done += n;
-    }
-    if (!file.commit()) {
-        why = reason(file);
-        return false;
-    }
-    return true;
-}
 
 // The bytes come from Qt's own INI writer, so keys, value types and the \x
 // escapes stay as Qt has always written them. Its write can fail unseen
@@ -129,13 +96,13 @@ bool save_settings(QSettings &settings, const SettingsValues &values, bool must_
             why = current.errorString();
             return false;
         }
-        if (!write_whole(file.filePath() + QStringLiteral(".bak"), old, why)) {
+        if (!write_whole_file(file.filePath() + QStringLiteral(".bak"), old, why)) {
             why = QStringLiteral("копию settings.cfg.bak сохранить не удалось: ") + why;
             return false;
         }
     }
     QByteArray bytes;
-    if (!render(keys, bytes, why) || !write_whole(file.filePath(), bytes, why))
+    if (!render(keys, bytes, why) || !write_whole_file(file.filePath(), bytes, why))
         return false;
     reread(settings, old_size, old_time);
     return true;

@@ -1,5 +1,6 @@
 #include "startup_boxes.h"
 
+#include "counts_dialog.h"
 #include "message_box.h"
 #include "settings_counts.h"
 #include "settings_file.h"
@@ -48,6 +49,25 @@ static void tell_counts_missing(const QSettings &settings)
                                     "(число сигналов ячейки); без них сигналов не будет."));
 }
 
+// Asks for both counts and saves them at once, until the save goes well
+// or the user gives up; a failed save keeps what was typed for the next try.
+static bool ask_counts(QSettings &settings)
+{
+    const bool existed = QFileInfo::exists(settings.fileName());
+    CountsDialog dialog;
+    while (dialog.exec() == QDialog::Accepted) {
+        const SettingsValues counts = {{QStringLiteral("NUM_BOX"), dialog.boxes()},
+                                       {QStringLiteral("NUM_BOX_CALL"), dialog.calls()}};
+        QString why;
+        if (save_settings(settings, counts, existed, why))
+            return true;
+        result_box(QMessageBox::Warning,
+                   QStringLiteral("Ошибка записи настроек\n%1: %2")
+                       .arg(QDir::toNativeSeparators(settings.fileName()), why));
+    }
+    return false;
+}
+
 bool settings_usable(QSettings &settings)
 {
     // Only the settings object that read the file first sees its faults.
@@ -59,6 +79,12 @@ bool settings_usable(QSettings &settings)
 
     int boxes, calls;
     const Counts counts = read_counts(settings, boxes, calls);
+    // A file that cannot be read is not replaced by one with only the counts.
+    const bool neither = !settings.contains(QStringLiteral("NUM_BOX"))
+        && !settings.contains(QStringLiteral("NUM_BOX_CALL"));
+    if (counts == Counts::Missing && neither && status != QSettings::AccessError
+        && ask_counts(settings))
+        return true;
     if (counts == Counts::Missing)
         tell_counts_missing(settings);
     if (counts != Counts::Refused)

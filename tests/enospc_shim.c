@@ -1,13 +1,22 @@
 /* Preloaded into a test: once armed, write() to regular files has a budget
  * of bytes and then fails with ENOSPC, as a full disk does. A write that
- * does not fit whole writes what fits, as the kernel does. */
+ * does not fit whole writes what fits, as the kernel does. A test arms it
+ * with enospc_after(), a program it runs with ENOSPC_AFTER=bytes. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 static long budget = -1; /* not armed */
+
+__attribute__((constructor)) static void armed_from_environment(void)
+{
+    const char *bytes = getenv("ENOSPC_AFTER");
+    if (bytes)
+        budget = atol(bytes);
+}
 
 /* bytes < 0 disarms. */
 void enospc_after(long bytes)

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 struct Run
 {
     int exit_code = -1;
@@ -29,9 +31,11 @@ private slots:
     void help_and_version();
     void failures_data();
     void failures();
+    void full_disk_leaves_no_cut_file_data();
+    void full_disk_leaves_no_cut_file();
 
 private:
-    Run run(const QStringList &args);
+    Run run(const QStringList &args, const QStringList &env = {});
     void write_sample(const QString &general = {});
     QString path(const QString &name) const { return dir->filePath(name); }
     QByteArray pdf_text(const QString &file, const QStringList &options = {});
@@ -48,11 +52,13 @@ void TestCommandLine::init()
 }
 
 // No display and no platform chosen; Moscow time, so that UTC would show.
-Run TestCommandLine::run(const QStringList &args)
+Run TestCommandLine::run(const QStringList &args, const QStringList &extra)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(name);
+    for (const QString &var : extra)
+        env.insert(var.section('=', 0, 0), var.section('=', 1));
     env.insert("TZ", "MSK-3");
     env.insert("LC_ALL", "C.UTF-8");
     env.insert("XDG_RUNTIME_DIR", runtime->path());
@@ -155,10 +161,17 @@ void TestCommandLine::pdf_of_the_sample_settings()
     QVERIFY2(QString(facts).contains(QRegularExpression("Pages:\\s+1\n")), facts.constData());
     QVERIFY2(facts.contains("(A4)"), facts.constData());
 
+    // The day first: the calls that are on, by time, each box once; the
+    // 15:30 call is off, so it shows only in the table.
+    QVERIFY2(text.contains(QStringLiteral("\n09:30 — 1 Аспирин, 100 мг, 2 Витамин \"D\"\n")),
+             qPrintable(text));
+    QCOMPARE(text.count(QStringLiteral("15:30")), 1);
+
     // pdftotext's word boxes are the font's full height, about 1.16 times
-    // its size in DejaVu Sans: 14 pt gives 16.3, 12 pt would give 14.
+    // its size in DejaVu Sans: 14 pt gives 16.3, 12 pt would give 14, and
+    // the day's time needs 16 pt at least, 18.6.
     const QByteArray boxes = pdf_text(path("schedule.pdf"), {"-bbox"});
-    int words = 0;
+    QList<double> heights;
     for (const QByteArray &line : boxes.split('\n')) {
         if (!line.contains("<word ") || !line.contains("09:30"))
             continue;
@@ -166,10 +179,12 @@ void TestCommandLine::pdf_of_the_sample_settings()
             const int at = line.indexOf(QByteArray(name) + "=\"") + int(qstrlen(name)) + 2;
             return line.mid(at, line.indexOf('"', at) - at).toDouble();
         };
-        QVERIFY2(attr("yMax") - attr("yMin") >= 15.5, line.constData());
-        ++words;
+        heights << attr("yMax") - attr("yMin");
     }
-    QCOMPARE(words, 2);
+    std::sort(heights.begin(), heights.end());
+    QCOMPARE(heights.size(), 3); // the day's, then the two table cells
+    QVERIFY2(heights.first() >= 15.5, qPrintable(QString::number(heights.first())));
+    QVERIFY2(heights.last() >= 18.6, qPrintable(QString::number(heights.last())));
 }
 
 void TestCommandLine::largest_table_fits_a4()
@@ -249,6 +264,52 @@ void TestCommandLine::failures()
     QCOMPARE(err.count('\n'), 1);
     QVERIFY2(err.contains(file) && err.contains(reason), qPrintable(err));
     QVERIFY(!QFile::exists(path(args.last())));
+}
+
+void TestCommandLine::full_disk_leaves_no_cut_file_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("half"); // else only the last byte is missing
+    for (const char *option : {"--schedule-pdf", "--schedule-csv"}) {
+        const QString name
+            = option == QLatin1String("--schedule-pdf") ? "schedule.pdf" : "schedule.csv";
+        QTest::newRow(qPrintable(name + ", half of it")) << option << name << true;
+        // The last buffered write, the one a save file's commit missed.
+        QTest::newRow(qPrintable(name + ", all but the last byte")) << option << name << false;
+    }
+}
+
+// The disk fills while the export writes: it fails, says so, and leaves
+// the file of an earlier export as it was, and no file where there was none.
+void TestCommandLine::full_disk_leaves_no_cut_file()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, name);
+    QFETCH(bool, half);
+    write_sample();
+    QCOMPARE(run({option, name}).exit_code, 0);
+    QFile earlier(path(name));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    const QByteArray whole = earlier.readAll();
+    earlier.close();
+    const QStringList before = QDir(dir->path()).entryList(QDir::Files);
+
+    // The sanitizers' runtime would have to load first.
+    const QStringList full_disk
+        = {"LD_PRELOAD=" ENOSPC_SHIM,
+           "ENOSPC_AFTER=" + QString::number(half ? whole.size() / 2 : whole.size() - 1),
+           "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0"};
+    for (const QString &target : {name, "new-" + name}) {
+        const Run r = run({option, target}, full_disk);
+        QCOMPARE(r.exit_code, 1);
+        const QString err = QString::fromUtf8(r.err);
+        QVERIFY2(err.count('\n') == 1 && err.contains(target) && err.contains("на диске нет места"),
+                 qPrintable(err));
+    }
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), whole);
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), before);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -42,6 +42,8 @@ private slots:
     void slot_text();
     void warnings_data();
     void warnings();
+    void day_in_time_order_data();
+    void day_in_time_order();
     void csv_quotes_names_and_leaves_unset_times_empty();
     void differences_data();
     void differences();
@@ -59,8 +61,7 @@ void TestSchedule::slot_text_data()
     QTest::newRow("never set, on") << at(8, 30) << false << true << "не задано, вкл.";
     QTest::newRow("a stored 0 is no time") << 0u << true << true << "не задано, вкл.";
     // 2026-01-01 06:30 UTC as the zone the test runs in (TZ) tells it.
-    const QDateTime there
-        = QDateTime::fromSecsSinceEpoch(1767249000, QTimeZone(qgetenv("TZ")));
+    const QDateTime there = QDateTime::fromSecsSinceEpoch(1767249000, QTimeZone(qgetenv("TZ")));
     QTest::newRow("in the machine's zone")
         << 1767249000u << true << true << there.toString("HH:mm") + ", вкл.";
     QTest::newRow("just before midnight") << at(23, 59) << true << true << "23:59, вкл.";
@@ -141,6 +142,66 @@ void TestSchedule::warnings()
     QFETCH(Schedule, schedule);
     QFETCH(QStringList, expected);
     QCOMPARE(schedule_warnings(schedule), expected);
+}
+
+// Each row: "HH:mm" then the boxes due, as the printout lists them.
+using Day = QVector<QStringList>;
+Q_DECLARE_METATYPE(Day)
+
+static Day as_lists(const QVector<DoseTime> &day)
+{
+    Day out;
+    for (const DoseTime &dose : day)
+        out << (QStringList(dose.time) + dose.boxes);
+    return out;
+}
+
+void TestSchedule::day_in_time_order_data()
+{
+    QTest::addColumn<Schedule>("schedule");
+    QTest::addColumn<Day>("expected");
+
+    QTest::newRow("a row per slot, by time") << make(2, 2)
+                                             << Day {{"08:00", "1 Лекарство 1"},
+                                                     {"09:00", "1 Лекарство 1"},
+                                                     {"10:00", "2 Лекарство 2"},
+                                                     {"11:00", "2 Лекарство 2"}};
+    // Later boxes earlier in the day; one time shared by three boxes.
+    Schedule s = make(3, 2);
+    s.times = {at(20, 0), at(8, 0), at(8, 0), at(14, 0), at(7, 55), at(8, 0) + SECONDS_PER_DAY};
+    QTest::newRow("grouped by time of day, earliest first")
+        << s
+        << Day {{"07:55", "3 Лекарство 3"},
+                {"08:00", "1 Лекарство 1", "2 Лекарство 2", "3 Лекарство 3"},
+                {"14:00", "2 Лекарство 2"},
+                {"20:00", "1 Лекарство 1"}};
+    s = make(2, 3);
+    s.times[1] = s.times[0];
+    s.times[2] = s.times[0];
+    QTest::newRow("a box's calls at one time: the box once") << s
+                                                             << Day {{"08:00", "1 Лекарство 1"},
+                                                                     {"11:00", "2 Лекарство 2"},
+                                                                     {"12:00", "2 Лекарство 2"},
+                                                                     {"13:00", "2 Лекарство 2"}};
+    s = make(2, 2);
+    s.on[0] = s.on[3] = false;
+    s.set[2] = false;
+    QTest::newRow("off calls and calls without a time left out")
+        << s << Day {{"09:00", "1 Лекарство 1"}};
+    s = make(2, 1);
+    s.names = {QStringLiteral(" "), QStringLiteral("Vitamin D <1000 IU> & more")};
+    QTest::newRow("names as typed; none named so")
+        << s << Day {{"08:00", "1 (без названия)"}, {"09:00", "2 Vitamin D <1000 IU> & more"}};
+    s = make(2, 2);
+    s.on.fill(false);
+    QTest::newRow("nothing on") << s << Day();
+}
+
+void TestSchedule::day_in_time_order()
+{
+    QFETCH(Schedule, schedule);
+    QFETCH(Day, expected);
+    QCOMPARE(as_lists(schedule_day(schedule)), expected);
 }
 
 void TestSchedule::csv_quotes_names_and_leaves_unset_times_empty()

@@ -8,8 +8,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -65,12 +68,85 @@ template<class T> static QString joined(const QVector<T> &table)
     return out.join(',');
 }
 
+// The first-run dialog, played from COUNTS_KEYS as a user would type:
+// "Tab", "Backtab", "Enter", "Escape", "Close" (the title bar's button), or
+// text typed key by key; one step per turn of the event loop, and the steps
+// after the dialog closes go to its next showing. Without the variable,
+// Escape. Each showing reports where the focus is and what the boxes hold;
+// each step what the hint says and whether Save can be pressed.
+static QString named_focus()
+{
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            return w->objectName();
+    return QString();
+}
+
+// Each showing of the dialog, even one between two turns of the player.
+class ShowWatch : public QObject
+{
+public:
+    bool fresh = false;
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && object->objectName() == QLatin1String("CountsDialog"))
+            fresh = true;
+        return false;
+    }
+};
+static ShowWatch *show_watch = nullptr;
+
+static void play_counts_dialog()
+{
+    static QStringList keys = qEnvironmentVariableIsSet("COUNTS_KEYS")
+        ? qEnvironmentVariable("COUNTS_KEYS").split(' ', Qt::SkipEmptyParts)
+        : QStringList("Escape");
+    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    // Keys reach the dialog once it is the active window, as for a user.
+    const bool visible = dialog && dialog->objectName() == QLatin1String("CountsDialog")
+        && dialog->isVisible() && dialog->isActiveWindow();
+    if (visible && show_watch->fresh) {
+        show_watch->fresh = false;
+        const auto *boxes = dialog->findChild<QSpinBox *>("boxes");
+        const auto *calls = dialog->findChild<QSpinBox *>("calls");
+        printf("counts.focus=%s\ncounts.values=%d,%d\ncounts.range=%d-%d\n",
+               qPrintable(named_focus()), boxes->value(), calls->value(), boxes->minimum(),
+               boxes->maximum());
+    }
+    if (!visible || keys.isEmpty())
+        return;
+    const QString key = keys.takeFirst();
+    static const QMap<QString, Qt::Key> named = {{"Tab", Qt::Key_Tab},
+                                                 {"Backtab", Qt::Key_Backtab},
+                                                 {"Enter", Qt::Key_Return},
+                                                 {"Escape", Qt::Key_Escape}};
+    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
+    if (key == QLatin1String("Close"))
+        dialog->close();
+    else if (named.contains(key))
+        QTest::keyClick(focus, named[key],
+                        key == QLatin1String("Backtab") ? Qt::ShiftModifier : Qt::NoModifier);
+    else
+        type_text(focus, key);
+    bool save = false;
+    for (const QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
+        save = save || (b->text() == QStringLiteral("Сохранить") && b->isEnabled());
+    printf("counts.key=%s\ncounts.hint=%s\ncounts.save=%d\n", qPrintable(key),
+           qPrintable(dialog->findChild<QLabel *>("hint")->text()), save);
+    fflush(stdout);
+}
+
 static void child_hook()
 {
     if (!child_mode)
         return;
+    show_watch = new ShowWatch;
+    qApp->installEventFilter(show_watch);
+    auto *player = new QTimer;
+    QObject::connect(player, &QTimer::timeout, &play_counts_dialog);
+    player->start(10);
     auto *answerer = new BoxAnswerer;
-    answerer->then(print_box);
+    answerer->then(print_box).then(print_box).then(print_box);
     when_window_shows([answerer](QWidget *w) mutable {
         printf("pos=%d,%d\nvisible=%d\nstyle=%s\nversion=%s\nname=%s\norg=%s\n", w->pos().x(),
                w->pos().y(), w->isVisible(), qApp->styleSheet().toUtf8().toHex().constData(),
@@ -111,6 +187,9 @@ private slots:
     void refused_counts();
     void largest_tables_start_data();
     void largest_tables_start();
+    void first_start_asks_for_the_counts_data();
+    void first_start_asks_for_the_counts();
+    void a_failed_save_of_the_counts_keeps_them();
     void missing_counts_are_named_data();
     void missing_counts_are_named();
     void broken_settings_are_kept_aside_data();
@@ -132,12 +211,22 @@ private:
         QStringList box_texts; // every box, in order
         QStringList boxes_before_window;
         QStringList closing_boxes;
+        QList<QPair<QString, QString>> lines; // all the child printed
+        QStringList all(const char *name) const
+        {
+            QStringList values;
+            for (const auto &line : lines)
+                if (line.first == QLatin1String(name))
+                    values << line.second;
+            return values;
+        }
     };
-    Run run(const QByteArray &settings, const QByteArray *style, QTemporaryDir *in = nullptr);
+    Run run(const QByteArray &settings, const QByteArray *style, QTemporaryDir *in = nullptr,
+            const QStringList &env = {});
 };
 
 TestStartup::Run TestStartup::run(const QByteArray &settings, const QByteArray *style,
-                                  QTemporaryDir *in)
+                                  QTemporaryDir *in, const QStringList &env)
 {
     QTemporaryDir own;
     QTemporaryDir &dir = in ? *in : own;
@@ -146,14 +235,15 @@ TestStartup::Run TestStartup::run(const QByteArray &settings, const QByteArray *
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     };
-    Run result {-1, {}, {}, {}, {}, {}};
+    Run result {-1, {}, {}, {}, {}, {}, {}};
     if (!settings.isNull())
         put("settings.cfg", settings);
     if (style)
         put("style.qss", *style);
-    const ProgramRun child = run_program(dir.path());
+    const ProgramRun child = run_program(dir.path(), env);
     result.exit_code = child.exit_code;
     result.out = child.out;
+    result.lines = child.lines;
     bool window_shown = false;
     for (const auto &line : child.lines) {
         window_shown = window_shown || line.first == QLatin1String("pos");
@@ -316,21 +406,107 @@ void TestStartup::largest_tables_start()
     QCOMPARE(r.box_texts, QStringList());
 }
 
+void TestStartup::first_start_asks_for_the_counts_data()
+{
+    QTest::addColumn<QByteArray>("settings"); // null: no file at all
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("counts"); // "NUM_BOX,NUM_BOX_CALL" saved; empty: none
+    QTest::addColumn<QString>("hint"); // what the dialog said last
+    const QByteArray view = "[view]\nh_offset=100\nw_offset=50\n";
+    QTest::newRow("no file: type, Tab, type, Enter") << QByteArray() << "4 Tab 3 Enter"
+                                                     << "4,3"
+                                                     << "Всего сигналов: 12 (можно до 254).";
+    QTest::newRow("a file with other keys keeps them; 254 slots")
+        << view << "2 Tab 127 Enter"
+        << "2,127"
+        << "Всего сигналов: 254 (можно до 254).";
+    QTest::newRow("Shift+Tab back, retyped over") << QByteArray() << "9 Tab 3 Backtab 4 Enter"
+                                                  << "4,3"
+                                                  << "Всего сигналов: 12 (можно до 254).";
+    QTest::newRow("Escape") << QByteArray() << "4 Tab 3 Escape" << QString()
+                            << "Всего сигналов: 12 (можно до 254).";
+    QTest::newRow("closed") << view << "Close" << QString()
+                            << "Введите оба числа, каждое от 1 до 254.";
+    QTest::newRow("more than 254 slots: Enter refused")
+        << QByteArray() << "20 Tab 20 Enter Escape" << QString()
+        << "20 × 20 = 400 сигналов, а устройство хранит не больше 254. Уменьшите одно из чисел.";
+    QTest::newRow("one count only: Enter refused") << QByteArray() << "5 Enter Escape" << QString()
+                                                   << "Введите оба числа, каждое от 1 до 254.";
+    QTest::newRow("nothing typed: Enter refused")
+        << QByteArray() << "Enter Escape" << QString() << "Введите оба числа, каждое от 1 до 254.";
+}
+
+// The dialog comes up with the focus on the boxes and nothing filled in;
+// accepted, the counts are in settings.cfg before the window opens with
+// them; otherwise the file is as it was and the warning comes as before.
+void TestStartup::first_start_asks_for_the_counts()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, keys);
+    QFETCH(QString, counts);
+    QFETCH(QString, hint);
+    const Run r = run(settings, nullptr, nullptr, {"COUNTS_KEYS=" + keys});
+    QCOMPARE(r.exit_code, 0);
+    QCOMPARE(r.all("counts.focus"), QStringList("boxes"));
+    QCOMPARE(r.out.value("counts.values"), QStringLiteral("0,0"));
+    QCOMPARE(r.out.value("counts.range"), QStringLiteral("0-254"));
+    QCOMPARE(r.all("counts.key"), keys.split(' '));
+    QCOMPARE(r.out.value("counts.hint"), hint);
+    QCOMPARE(r.out.value("visible"), QStringLiteral("1"));
+    if (counts.isEmpty()) {
+        QCOMPARE(r.settings_after, settings);
+        QVERIFY2(r.boxes_before_window.filter("NUM_BOX_CALL (").size() == 1,
+                 qPrintable(r.boxes_before_window.join('|')));
+        QCOMPARE(r.out.value("times"), QString());
+        return;
+    }
+    QCOMPARE(r.boxes_before_window, QStringList());
+    const QStringList n = counts.split(',');
+    for (const QString &line : {"NUM_BOX=" + n[0], "NUM_BOX_CALL=" + n[1]})
+        QVERIFY2(r.settings_after.contains(line.toLatin1() + '\n'), r.settings_after.constData());
+    QCOMPARE(r.out.value("times").split(',').size(), n[0].toInt() * n[1].toInt());
+    if (!settings.isNull()) {
+        QVERIFY(r.settings_after.contains("h_offset=100"));
+        QCOMPARE(r.out.value("pos"), QStringLiteral("100,50"));
+    }
+}
+
+// The file cannot be saved: the box says so, the dialog comes back with
+// what was typed, and Escape then leaves the file as it was.
+void TestStartup::a_failed_save_of_the_counts_keeps_them()
+{
+    QTemporaryDir dir;
+    // Not even root can put the copy of the old file over a folder.
+    QVERIFY(QDir(dir.path()).mkpath("settings.cfg.bak/in"));
+    const QByteArray view = "[view]\nh_offset=5\n";
+    const Run r = run(view, nullptr, &dir, {"COUNTS_KEYS=4 Tab 3 Enter Escape"});
+    QCOMPARE(r.exit_code, 0);
+    QCOMPARE(r.all("counts.values"), QStringList({"0,0", "4,3"}));
+    QCOMPARE(r.boxes_before_window.size(), 2);
+    QVERIFY2(r.boxes_before_window[0].startsWith("Ошибка записи настроек\\n"
+                                                 + QDir::toNativeSeparators(dir.path())),
+             qPrintable(r.boxes_before_window[0]));
+    QVERIFY2(r.boxes_before_window[1].contains("нет ни NUM_BOX, ни NUM_BOX_CALL"),
+             qPrintable(r.boxes_before_window[1]));
+    QCOMPARE(r.settings_after, view);
+}
+
 void TestStartup::missing_counts_are_named_data()
 {
     QTest::addColumn<QByteArray>("settings"); // null: no file at all
     QTest::addColumn<bool>("dangling_link"); // settings.cfg points at nothing
     QTest::addColumn<QString>("says");
-    QTest::newRow("no settings.cfg") << QByteArray() << false << "не найден";
-    QTest::newRow("dangling symlink") << QByteArray() << true << "не найден";
+    QTest::addColumn<bool>("asks"); // neither count: the dialog first, then Escape
+    QTest::newRow("no settings.cfg") << QByteArray() << false << "не найден" << true;
+    QTest::newRow("dangling symlink") << QByteArray() << true << "не найден" << true;
     QTest::newRow("a file without the keys")
-        << QByteArray("[view]\nh_offset=5\n") << false << "нет ни NUM_BOX, ни NUM_BOX_CALL";
+        << QByteArray("[view]\nh_offset=5\n") << false << "нет ни NUM_BOX, ни NUM_BOX_CALL" << true;
     QTest::newRow("binary garbage") << QByteArray::fromHex("7f454c46020101000000fffe9c0a01")
-                                    << false << "нет ни NUM_BOX, ни NUM_BOX_CALL";
+                                    << false << "нет ни NUM_BOX, ни NUM_BOX_CALL" << true;
     QTest::newRow("NUM_BOX only") << QByteArray("[General]\nNUM_BOX=4\n") << false
-                                  << "нет NUM_BOX_CALL";
+                                  << "нет NUM_BOX_CALL" << false;
     QTest::newRow("NUM_BOX_CALL only")
-        << QByteArray("[General]\nNUM_BOX_CALL=3\n") << false << "нет NUM_BOX.";
+        << QByteArray("[General]\nNUM_BOX_CALL=3\n") << false << "нет NUM_BOX." << false;
 }
 
 // The window still opens, as it always did, but only after a box that says
@@ -340,11 +516,13 @@ void TestStartup::missing_counts_are_named()
     QFETCH(QByteArray, settings);
     QFETCH(bool, dangling_link);
     QFETCH(QString, says);
+    QFETCH(bool, asks);
     QTemporaryDir dir;
     if (dangling_link)
         QVERIFY(QFile::link(dir.filePath("gone.cfg"), dir.filePath("settings.cfg")));
     const Run r = run(settings, nullptr, &dir);
     QCOMPARE(r.exit_code, 0);
+    QCOMPARE(r.out.contains("counts.focus"), asks);
     QCOMPARE(r.out.value("visible"), QStringLiteral("1"));
     const QString text = r.box_texts.filter("NUM_BOX_CALL").value(0);
     QVERIFY2(text.contains(QDir::toNativeSeparators(dir.path()) + "\\n"),
@@ -418,6 +596,8 @@ void TestStartup::unreadable_settings_are_told_before_the_window()
     QVERIFY2(!r.boxes_before_window.isEmpty(), "no box before the window");
     QCOMPARE(r.boxes_before_window[0], QStringLiteral("Файл settings.cfg не удаётся прочитать."));
     QCOMPARE(r.out.value("box.buttons"), QStringLiteral("Ok"));
+    // Saving the counts would replace a file that could not be read.
+    QVERIFY(!r.out.contains("counts.focus"));
     QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 }
 

@@ -11,8 +11,9 @@ set -eu
 RUN_PACKAGES="cmake make g++ qtbase5-dev qtbase5-dev-tools
     fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth imagemagick locales"
-# xwininfo and xrdb; xdotool types into the schedule window.
-SCREENSHOT_PACKAGES="x11-utils x11-xserver-utils xdotool"
+# xwininfo and xrdb; xdotool types into the schedule window and the
+# first-run dialog, and pdftoppm renders the printout for the README.
+SCREENSHOT_PACKAGES="x11-utils x11-xserver-utils xdotool poppler-utils"
 # coreutils, grep and util-linux (flock, setpriv) are Essential, so not listed.
 # The wine tests build with mingw-w64 and run wine, Xvfb and xdotool in the
 # guest straight from this machine's root.

@@ -120,4 +120,58 @@ if [ "${1:-}" = --docs ]; then
     cp "$shots/vellomin-150-sheet-ru_RU.png" "$top/docs/screenshot-150.png"
     cp "$shots/vellomin-150-plain-ru_RU.png" "$top/docs/screenshot-plain-150.png"
 fi
+# The first-run dialog with the counts typed in, and the printout of a day
+# (the PDF export's page, rendered), at 100 % with the sample style sheet.
+if [ "${1:-}" = --docs ]; then
+    first="$shots/first-run"
+    mkdir -p "$first/dialog" "$first/day"
+    cp "$top/samples/style.qss" "$first/dialog/"
+    xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" sh -s "$build" "$first" <<'FIRST'
+set -eu
+build=$1 first=$2
+title="Ячейки и сигналы устройства — Vellomin"
+(cd "$first/dialog" && exec "$build/vellomin") &
+app=$!
+tries=0
+until xwininfo -name "$title" >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 100 ] || { echo "no counts dialog" >&2; exit 1; }
+    sleep 0.1
+done
+sleep 1
+id=$(xdotool search --name "$title" | head -n 1)
+xdotool windowfocus --sync "$id" type 4
+xdotool key Tab type 3
+sleep 0.5
+info=$(xwininfo -id "$id")
+x=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
+y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
+w=$(echo "$info" | sed -n 's/.*Width: *//p')
+h=$(echo "$info" | sed -n 's/.*Height: *//p')
+import -window root -crop "${w}x$h+$x+$y" +repage "$first/dialog.png"
+kill "$app"
+wait "$app" 2>/dev/null || true
+FIRST
+    cp "$first/dialog.png" "$top/docs/screenshot-first-run.png"
+
+    # Four medicines: three at 08:00, one at 14:00, two at 20:00, and a box
+    # with its only call off, which the printout warns about.
+    day=$first/day
+    at() { date -d "tomorrow $1" +%s; }
+    {
+        printf '[General]\nNUM_BOX=4\nNUM_BOX_CALL=3\n\n[names]\n'
+        printf 'name1=\\x410\\x441\\x43f\\x438\\x440\\x438\\x43d\n'
+        printf 'name2=\\x41c\\x435\\x442\\x444\\x43e\\x440\\x43c\\x438\\x43d\n'
+        printf 'name3=\\x412\\x438\\x442\\x430\\x43c\\x438\\x43d D\n'
+        printf 'name4=\\x41e\\x43c\\x435\\x433\\x430-3\n\n[times]\n'
+        printf 'time1=%s\ntime2=%s\n' "$(at 08:00)" "$(at 20:00)"
+        printf 'time4=%s\ntime5=%s\ntime6=%s\n' "$(at 08:00)" "$(at 14:00)" "$(at 20:00)"
+        printf 'time7=%s\ntime10=%s\n\n[used]\n' "$(at 08:00)" "$(at 14:00)"
+        printf 'use1=1\nuse2=1\nuse4=1\nuse5=1\nuse6=1\nuse7=1\nuse10=0\n'
+    } >"$day/settings.cfg"
+    (cd "$day" && "$build/vellomin" --schedule-pdf day.pdf)
+    pdftoppm -r 80 -png -singlefile "$day/day.pdf" "$day/page"
+    # The part of the page that holds the schedule.
+    convert "$day/page.png" -crop 662x560+0+0 +repage "$top/docs/printout.png"
+fi
 echo "Screenshots in $shots"

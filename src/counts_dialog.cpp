@@ -1,0 +1,119 @@
+#include "counts_dialog.h"
+
+#include "message_box.h"
+#include "widget_state.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+// 0 shows as a dash: nothing is filled in for the user, so that Enter
+// cannot save counts that nobody chose.
+static QSpinBox *count_box(QWidget *parent, const char *name)
+{
+    auto *box = new QSpinBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setRange(0, MAX_SLOTS);
+    box->setSpecialValueText(QStringLiteral("—"));
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+CountsDialog::CountsDialog(QWidget *parent)
+    : QDialog(parent)
+    , box_count(count_box(this, "boxes"))
+    , call_count(count_box(this, "calls"))
+    , hint(new QLabel(this))
+{
+    setObjectName(QStringLiteral("CountsDialog"));
+    setWindowTitle(QStringLiteral("Ячейки и сигналы устройства — Vellomin"));
+    auto *about = new QLabel(
+        QStringLiteral("В settings.cfg ещё нет числа ячеек и сигналов. "
+                       "Укажите их такими, как у вашего устройства: сколько в нём ячеек "
+                       "и сколько сигналов подаёт каждая ячейка."),
+        this);
+    about->setWordWrap(true);
+    auto *boxes_label = new QLabel(QStringLiteral("&Ячеек:"), this);
+    boxes_label->setBuddy(box_count);
+    auto *calls_label = new QLabel(QStringLiteral("&Сигналов в ячейке:"), this);
+    calls_label->setBuddy(call_count);
+    hint->setObjectName(QStringLiteral("hint"));
+    hint->setWordWrap(true);
+    auto *buttons = new QDialogButtonBox(this);
+    save = buttons->addButton(QStringLiteral("Сохранить"), QDialogButtonBox::AcceptRole);
+    save->setDefault(true);
+    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(about, 0, 0, 1, 2);
+    grid->addWidget(boxes_label, 1, 0);
+    grid->addWidget(box_count, 1, 1);
+    grid->addWidget(calls_label, 2, 0);
+    grid->addWidget(call_count, 2, 1);
+    grid->addWidget(hint, 3, 0, 1, 2);
+    grid->addWidget(buttons, 4, 0, 1, 2);
+    // The message font, set on each widget: a style sheet stops a window's
+    // font from reaching its children.
+    setFont(msg_fnt);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->setFont(msg_fnt);
+    about->setMinimumWidth(about->fontMetrics().averageCharWidth() * 48);
+    // Room for the longest hint from the start: the dialog does not grow.
+    hint->setMinimumHeight(hint->fontMetrics().lineSpacing() * 2);
+
+    connect(buttons, &QDialogButtonBox::accepted, this, &CountsDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CountsDialog::reject);
+    for (QSpinBox *count : {box_count, call_count})
+        connect(count, qOverload<int>(&QSpinBox::valueChanged), this, &CountsDialog::check);
+    check();
+    box_count->setFocus();
+    box_count->selectAll();
+}
+
+int CountsDialog::boxes() const
+{
+    return box_count->value();
+}
+
+int CountsDialog::calls() const
+{
+    return call_count->value();
+}
+
+void CountsDialog::set_counts(int boxes, int calls)
+{
+    box_count->setValue(boxes);
+    call_count->setValue(calls);
+    box_count->selectAll();
+}
+
+bool CountsDialog::check()
+{
+    const int total = boxes() * calls();
+    bool fits = false;
+    if (total == 0) {
+        hint->setText(QStringLiteral("Введите оба числа, каждое от 1 до %1.").arg(MAX_SLOTS));
+    } else if (total > MAX_SLOTS) {
+        hint->setText(QStringLiteral("%1 × %2 = %3 сигналов, а устройство хранит не больше %4. "
+                                     "Уменьшите одно из чисел.")
+                          .arg(boxes())
+                          .arg(calls())
+                          .arg(total)
+                          .arg(MAX_SLOTS));
+    } else {
+        hint->setText(
+            QStringLiteral("Всего сигналов: %1 (можно до %2).").arg(total).arg(MAX_SLOTS));
+        fits = true;
+    }
+    hint->setStyleSheet(fits ? QString() : QStringLiteral("color: #8b1a1a;"));
+    save->setEnabled(fits);
+    return fits;
+}
+
+void CountsDialog::accept()
+{
+    if (check())
+        QDialog::accept();
+}
