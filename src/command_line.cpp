@@ -1,7 +1,9 @@
 #include "command_line.h"
 
+#include "file_errors.h"
 #include "schedule.h"
 #include "schedule_print.h"
+#include "settings_read.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 #include <QSaveFile>
 #include <QSettings>
 
+#include <cerrno>
 #include <cstdio>
 
 // A build for a system where the offscreen platform finds no fonts names
@@ -30,23 +33,62 @@ static int fail(const QString &file, const QString &reason)
     return 1;
 }
 
+// Every write and the final rename checked (Qt 5.15's buffered QSaveFile
+// misses a failed last write); a failure leaves no file behind.
 static bool write_csv(const Schedule &s, const QString &path, QString &error)
 {
-    QSaveFile file(path);
     const QByteArray bytes = schedule_csv(s);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        error = file_reason(file, errno);
+        return false;
+    }
+    for (qint64 done = 0; done < bytes.size();) {
+        errno = 0;
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            error = file_reason(file, errno);
+            return false;
+        }
+        done += n;
+    }
+    errno = 0;
+    if (file.commit())
         return true;
-    error = file.errorString();
+    error = file_reason(file, errno);
     return false;
+}
+
+// Only a regular file or a new one: a device or a FIFO would take part of
+// the export or block, and the settings file must never be written over.
+static bool fit_for_export(const QString &path, const QString &settings, QString &error)
+{
+    const QFileInfo target(path);
+    const QFileInfo source(settings);
+    if (target.exists() && !target.isFile())
+        error = QStringLiteral("это не обычный файл, экспорт в него не записывается");
+    else if (target == source
+             || (target.exists() && target.canonicalFilePath() == source.canonicalFilePath()))
+        error = QStringLiteral("это файл настроек, экспорт не записывается поверх него");
+    return error.isEmpty();
 }
 
 static int export_schedule(QSettings &settings, const QString &pdf, const QString &csv)
 {
-    const QString file = QFileInfo(settings.fileName()).absoluteFilePath();
+    const QString file = QFileInfo(settings.fileName().isEmpty() ? QStringLiteral("settings.cfg")
+                                                                 : settings.fileName())
+                             .absoluteFilePath();
+    QString error = why_not_readable(file);
+    if (!error.isEmpty())
+        return fail(file, error);
     if (!QFileInfo::exists(file))
         return fail(file, QStringLiteral("файл не найден"));
+    for (const QString &out : {csv, pdf}) {
+        if (!out.isEmpty() && !fit_for_export(out, file, error))
+            return fail(out, error);
+    }
     Schedule s;
-    QString error;
     if (!schedule_from_settings(settings, s, error))
         return fail(file, error);
     if (!csv.isEmpty() && !write_csv(s, csv, error))

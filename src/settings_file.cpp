@@ -1,79 +1,238 @@
 #include "settings_file.h"
 
+#include "file_errors.h"
+#include "folder_sync.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSaveFile>
 #include <QSettings>
-#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <cerrno>
 
 bool broken_copy_in_backup = false;
 
-// The system's own text, but a full disk in the user's words.
-static QString reason(const QFileDevice &file)
+#ifdef Q_OS_WIN
+static const char EOL[] = "\r\n";
+#else
+static const char EOL[] = "\n";
+#endif
+
+// A key the toolkit's INI writer writes unescaped; any other key is left to it.
+static bool plain_key(const QString &key)
 {
-    if (file.error() == QFileDevice::ResourceError)
-        return QStringLiteral("на диске нет места");
-    return file.errorString();
+    for (const QChar c : key) {
+        const ushort u = c.unicode();
+        const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
+            || u == '_' || u == '-' || u == '.' || u == '/';
+        if (!ok)
+            return false;
+    }
+    return !key.isEmpty() && !key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/'))
+        && !key.contains(QLatin1String("//"));
 }
 
-// Qt 5.15's QSaveFile::commit misses a failure of the last buffered write
-// and renames a short file into place. Unbuffered, every write() count is
-// seen here; commit then syncs the file to disk and renames it over the
-// old one, or leaves the old one alone.
-static bool write_whole(const QString &path, const QByteArray &bytes, QString &why)
+// A text as the toolkit's INI writer escapes it: \x for everything from
+// code 127 up, quotes around a text with , ; = or spaces at either end.
+static void escaped_text(const QString &text, QByteArray &out)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        why = reason(file);
+    const int start = out.size();
+    bool quotes = false, escape_digit = false;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        quotes = quotes || u == ';' || u == ',' || u == '=';
+        const bool hex = (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+        if (escape_digit && hex) {
+            out += "\\x" + QByteArray::number(u, 16);
+            continue;
+        }
+        escape_digit = false;
+        static const char named[] = "\a\b\f\n\r\t\v";
+        static const char letters[] = "abfnrtv";
+        if (u == 0) {
+            out += "\\0";
+            escape_digit = true;
+        } else if (u < 128 && u != 0 && strchr(named, char(u))) {
+            out += '\\';
+            out += letters[strchr(named, char(u)) - named];
+        } else if (u == '"' || u == '\\') {
+            out += '\\';
+            out += char(u);
+        } else if (u <= 0x1F || u >= 0x7F) {
+            out += "\\x" + QByteArray::number(u, 16);
+            escape_digit = true;
+        } else {
+            out += char(u);
+        }
+    }
+    if (quotes || (start < out.size() && (out.at(start) == ' ' || out.endsWith(' ')))) {
+        out.insert(start, '"');
+        out += '"';
+    }
+}
+
+static bool plain_value(const QVariant &v, QByteArray &out)
+{
+    switch (v.userType()) {
+    case QMetaType::QString: {
+        const QString s = v.toString();
+        escaped_text(s.startsWith(QLatin1Char('@')) ? QLatin1Char('@') + s : s, out);
+        return true;
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        out += v.toString().toLatin1();
+        return true;
+    default:
         return false;
     }
+}
+
+// The bytes the toolkit's INI writer writes for `keys` into a new file, for
+// the texts and numbers the program deals in; false for anything else.
+static bool plain_ini(const QVariantMap &keys, QByteArray &bytes)
+{
+    QMap<QString, QVariantMap> sections;
+    for (auto k = keys.cbegin(); k != keys.cend(); ++k) {
+        if (!plain_key(k.key()))
+            return false;
+        const int slash = k.key().indexOf(QLatin1Char('/'));
+        const QString section = slash < 0 ? QString() : k.key().left(slash);
+        if (section.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0)
+            return false;
+        sections[section].insert(k.key().mid(slash + 1), k.value());
+    }
+    bytes.clear();
+    for (auto s = sections.cbegin(); s != sections.cend(); ++s) {
+        if (s != sections.cbegin())
+            bytes += EOL;
+        bytes += s.key().isEmpty() ? QByteArray("[General]") : '[' + s.key().toLatin1() + ']';
+        bytes += EOL;
+        for (auto k = s.value().cbegin(); k != s.value().cend(); ++k) {
+            bytes += QString(k.key()).replace(QLatin1Char('/'), QLatin1Char('\\')).toLatin1() + '=';
+            if (!plain_value(k.value(), bytes))
+                return false;
+            bytes += EOL;
+        }
+    }
+    return true;
+}
+
+static QByteArray bytes_of(const QString &path, bool &read)
+{
+    QFile file(path);
+    read = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = read ? file.readAll() : QByteArray();
+    read = read && bytes.size() == file.size();
+    return bytes;
+}
+
+// Lists, byte arrays and other typed values that a user put into the file
+// are written by the toolkit's own INI writer, into a scratch file beside
+// the settings file.
+static bool toolkit_ini(const QVariantMap &keys, const QString &folder, QByteArray &bytes,
+                        QString &why)
+{
+    QTemporaryFile scratch(folder + QStringLiteral("/settings.cfg.XXXXXX"));
+    errno = 0;
+    if (!scratch.open()) {
+        why = file_reason(scratch, errno);
+        return false;
+    }
+    scratch.close();
+    {
+        QSettings out(scratch.fileName(), QSettings::IniFormat);
+        out.clear();
+        for (auto k = keys.cbegin(); k != keys.cend(); ++k)
+            out.setValue(k.key(), k.value());
+        out.sync();
+        if (out.status() != QSettings::NoError) {
+            why = QStringLiteral("не удалось записать временный файл в папке %1")
+                      .arg(QDir::toNativeSeparators(folder));
+            return false;
+        }
+    }
+    bool read = false;
+    bytes = bytes_of(scratch.fileName(), read);
+    if (!read)
+        why = QStringLiteral("не удалось прочитать временный файл в папке %1")
+                  .arg(QDir::toNativeSeparators(folder));
+    return read;
+}
+
+// Every write() count is checked: Qt 5.15's buffered QSaveFile misses a
+// failure of the last write and renames a short file into place.
+static bool write_all(QFileDevice &file, const QByteArray &bytes, QString &why)
+{
     for (qint64 done = 0; done < bytes.size();) {
+        errno = 0;
         const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
         if (n <= 0) {
-            why = reason(file); // the destructor drops the half-written copy
+            why = file_reason(file, errno);
             return false;
         }
         done += n;
     }
+    return true;
+}
+
+// Synced once and renamed over the old file by commit; then the folder is
+// synced, so that a power cut cannot bring the old file back; then the
+// file is read again, since a full stick can take a write and keep less.
+static bool write_durably(const QString &path, const QByteArray &bytes, QString &why,
+                          bool &replaced)
+{
+    replaced = false;
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        why = file_reason(file, errno);
+        return false;
+    }
+    if (!write_all(file, bytes, why))
+        return false; // the destructor drops the half-written copy
+    errno = 0;
     if (!file.commit()) {
-        why = reason(file);
+        why = file_reason(file, errno);
+        return false;
+    }
+    replaced = true;
+    errno = 0;
+    if (!sync_folder(QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath())) {
+        why = errno_reason(errno);
+        if (why.isEmpty())
+            why = QStringLiteral("папку не удалось записать на диск");
+        return false;
+    }
+    bool read = false;
+    if (bytes_of(path, read) != bytes || !read) {
+        why = QStringLiteral("файл записался не полностью (возможно, на диске нет места)");
         return false;
     }
     return true;
 }
 
-// The bytes come from Qt's own INI writer, so keys, value types and the \x
-// escapes stay as Qt has always written them. Its write can fail unseen
-// (above), so the scratch file is read back, under another name because
-// Qt answers from its cache for a file it has just written, and must give
-// every key and value again.
-static bool render(const QVariantMap &keys, QByteArray &bytes, QString &why)
+// A copy of the file as it was; no sync, since the new file is synced
+// after it and the copy only matters while the disk works.
+static bool keep_backup(const QString &path, const QByteArray &old, QString &why)
 {
-    QTemporaryDir scratch;
-    const QString written = scratch.filePath(QStringLiteral("written.cfg"));
-    const QString reread = scratch.filePath(QStringLiteral("reread.cfg"));
-    if (scratch.isValid()) {
-        QSettings out(written, QSettings::IniFormat);
-        for (auto k = keys.cbegin(); k != keys.cend(); ++k)
-            out.setValue(k.key(), k.value());
-        out.sync();
-    }
-    QFile file(reread);
-    if (!QFile::rename(written, reread) || !file.open(QIODevice::ReadOnly)) {
-        why = QStringLiteral("не удалось записать временный файл в %1")
-                  .arg(QDir::toNativeSeparators(QDir::tempPath()));
+    QFile copy(path + QStringLiteral(".bak"));
+    errno = 0;
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        why = file_reason(copy, errno);
         return false;
     }
-    bytes = file.readAll();
-    QSettings back(reread, QSettings::IniFormat);
-    bool same = back.status() == QSettings::NoError && back.allKeys() == keys.keys();
-    for (auto k = keys.cbegin(); same && k != keys.cend(); ++k)
-        same = back.value(k.key()) == k.value();
-    if (!same)
-        why = QStringLiteral("файл записался не полностью (возможно, на диске нет места)");
-    return same;
+    if (!write_all(copy, old, why)) {
+        copy.remove();
+        return false;
+    }
+    return true;
 }
 
 // settings reads the file again only when its size or time stamp differs
@@ -88,6 +247,17 @@ static void reread(QSettings &settings, qint64 old_size, const QDateTime &old_ti
             file.setFileTime(old_time.addSecs(2), QFileDevice::FileModificationTime);
     }
     settings.sync();
+}
+
+static bool can_replace(const QFileInfo &file, QString &why)
+{
+    if (!file.exists())
+        return true;
+    if (!file.isFile())
+        why = QStringLiteral("это не обычный файл");
+    else if (!file.isWritable())
+        why = QStringLiteral("файл только для чтения");
+    return why.isEmpty();
 }
 
 bool save_settings(QSettings &settings, const SettingsValues &values, bool must_exist, QString &why)
@@ -107,6 +277,8 @@ bool save_settings(QSettings &settings, const SettingsValues &values, bool must_
         why = QStringLiteral("файл удалён или перемещён");
         return false;
     }
+    if (!can_replace(file, why))
+        return false;
     const qint64 old_size = file.size();
     const QDateTime old_time = file.lastModified();
 
@@ -118,25 +290,29 @@ bool save_settings(QSettings &settings, const SettingsValues &values, bool must_
     for (const auto &value : values)
         keys.insert(value.first, value.second);
 
-    if (exists && !broken_copy_in_backup) {
-        QFile current(file.filePath());
-        if (!current.open(QIODevice::ReadOnly)) {
-            why = current.errorString();
-            return false;
-        }
-        const QByteArray old = current.readAll();
-        if (old.size() != current.size()) {
-            why = current.errorString();
-            return false;
-        }
-        if (!write_whole(file.filePath() + QStringLiteral(".bak"), old, why)) {
-            why = QStringLiteral("копию settings.cfg.bak сохранить не удалось: ") + why;
-            return false;
-        }
-    }
     QByteArray bytes;
-    if (!render(keys, bytes, why) || !write_whole(file.filePath(), bytes, why))
+    if (!plain_ini(keys, bytes) && !toolkit_ini(keys, file.absolutePath(), bytes, why))
         return false;
+    bool read = !exists;
+    const QByteArray old = exists ? bytes_of(file.filePath(), read) : QByteArray();
+    if (!read) {
+        why = QStringLiteral("файл не читается");
+        return false;
+    }
+    if (exists && !broken_copy_in_backup && !keep_backup(file.filePath(), old, why)) {
+        why = QStringLiteral("копию settings.cfg.bak сохранить не удалось: ") + why;
+        return false;
+    }
+    bool replaced = false;
+    if (!write_durably(file.filePath(), bytes, why, replaced)) {
+        // What was read back is not what was meant: the old file goes back.
+        QString ignored;
+        if (replaced && exists)
+            write_durably(file.filePath(), old, ignored, replaced);
+        else if (replaced)
+            QFile::remove(file.filePath());
+        return false;
+    }
     reread(settings, old_size, old_time);
     return true;
 }

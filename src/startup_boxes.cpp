@@ -3,6 +3,7 @@
 #include "message_box.h"
 #include "settings_counts.h"
 #include "settings_file.h"
+#include "settings_read.h"
 #include "widget_state.h"
 
 #include <QDir>
@@ -51,7 +52,7 @@ static void tell_counts_missing(const QSettings &settings)
 bool settings_usable(QSettings &settings)
 {
     // Only the settings object that read the file first sees its faults.
-    const QSettings::Status status = settings.status();
+    const QSettings::Status status = settings_status(settings);
     if (status == QSettings::FormatError)
         keep_broken_settings();
     else if (status == QSettings::AccessError)

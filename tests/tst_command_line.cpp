@@ -216,17 +216,21 @@ void TestCommandLine::failures_data()
     QTest::newRow("no counts") << QByteArray("[view]\nh_offset=1\n")
                                << QStringList {"--schedule-pdf", "a.pdf"} << "settings.cfg"
                                << "нет числа NUM_BOX";
-    QTest::newRow("more slots than the device takes")
+    QTest::newRow("more boxes than the device takes")
         << QByteArray("[General]\nNUM_BOX=255\nNUM_BOX_CALL=1\n")
         << QStringList {"--schedule-csv", "a.csv"} << "settings.cfg"
-        << "больше 254";
+        << "NUM_BOX должно быть целым числом от 0 до 254";
+    QTest::newRow("more slots than the device takes")
+        << QByteArray("[General]\nNUM_BOX=15\nNUM_BOX_CALL=17\n")
+        << QStringList {"--schedule-csv", "a.csv"} << "settings.cfg"
+        << "NUM_BOX × NUM_BOX_CALL больше 254";
     QTest::newRow("a file that cannot be read whole")
         << counts + "[names\nname1=x\n"
         << QStringList {"--schedule-csv", "a.csv"} << "settings.cfg"
         << "часть файла не удаётся прочитать";
     QTest::newRow("CSV into a missing folder")
         << counts << QStringList {"--schedule-csv", "missing/a.csv"} << "missing/a.csv"
-        << "No such file";
+        << "нет такого файла или папки";
     QTest::newRow("PDF into a missing folder")
         << counts << QStringList {"--schedule-pdf", "missing/a.pdf"} << "missing/a.pdf"
         << "No such file";

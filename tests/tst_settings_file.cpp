@@ -131,7 +131,7 @@ void TestSettingsFile::full_disk_keeps_the_old_file_data()
 {
     // Room for old_files times the old file and new_halves times half the
     // new one, plus extra bytes. The save writes the backup, then the new
-    // file once to check it (Qt's own write), then once in place.
+    // file, once.
     QTest::addColumn<int>("old_files");
     QTest::addColumn<int>("new_halves");
     QTest::addColumn<int>("extra");
@@ -140,14 +140,12 @@ void TestSettingsFile::full_disk_keeps_the_old_file_data()
     QTest::newRow("no room at all")
         << 0 << 0 << 0 << false
         << "копию settings.cfg.bak сохранить не удалось: на диске нет места";
-    QTest::newRow("room for the backup only")
-        << 1 << 0 << 0 << true
-        << QString("не удалось записать временный файл в %1").arg(QDir::tempPath());
-    // Where Qt says nothing and puts the short file in place.
+    QTest::newRow("room for the backup only") << 1 << 0 << 0 << true << "на диске нет места";
+    // Where Qt's buffered write says nothing and puts the short file in place.
     QTest::newRow("room for the backup and half the new file")
-        << 1 << 1 << 0 << true << "файл записался не полностью (возможно, на диске нет места)";
+        << 1 << 1 << 0 << true << "на диске нет места";
     QTest::newRow("room for all but the new file's last bytes")
-        << 1 << 4 << -10 << true << "на диске нет места";
+        << 1 << 2 << -10 << true << "на диске нет места";
 }
 
 void TestSettingsFile::full_disk_keeps_the_old_file()

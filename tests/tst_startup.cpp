@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -70,7 +71,8 @@ static void child_hook()
     if (!child_mode)
         return;
     auto *answerer = new BoxAnswerer;
-    answerer->then(print_box);
+    for (int i = 0; i < 3; ++i)
+        answerer->then(print_box);
     when_window_shows([answerer](QWidget *w) mutable {
         printf("pos=%d,%d\nvisible=%d\nstyle=%s\nversion=%s\nname=%s\norg=%s\n", w->pos().x(),
                w->pos().y(), w->isVisible(), qApp->styleSheet().toUtf8().toHex().constData(),
@@ -115,8 +117,9 @@ private slots:
     void missing_counts_are_named();
     void broken_settings_are_kept_aside_data();
     void broken_settings_are_kept_aside();
-    void unreadable_settings_are_told_before_the_window_data();
     void unreadable_settings_are_told_before_the_window();
+    void only_regular_files_are_read_data();
+    void only_regular_files_are_read();
     void write_box_only_when_the_close_cannot_save_data();
     void write_box_only_when_the_close_cannot_save();
     void schedule_survives_a_restart_data();
@@ -166,7 +169,7 @@ TestStartup::Run TestStartup::run(const QByteArray &settings, const QByteArray *
         }
     }
     QFile f(dir.filePath("settings.cfg"));
-    if (f.open(QIODevice::ReadOnly))
+    if (QFileInfo(f).isFile() && f.open(QIODevice::ReadOnly)) // not a FIFO left by a case
         result.settings_after = f.readAll();
     return result;
 }
@@ -391,34 +394,72 @@ void TestStartup::broken_settings_are_kept_aside()
     QVERIFY(r.settings_after.contains("time12="));
 }
 
-void TestStartup::unreadable_settings_are_told_before_the_window_data()
-{
-    QTest::addColumn<bool>("folder"); // else a file without read permission
-    QTest::newRow("settings.cfg is a folder") << true;
-    QTest::newRow("no read permission") << false;
-}
-
+// A file without read permission.
 void TestStartup::unreadable_settings_are_told_before_the_window()
 {
-    QFETCH(bool, folder);
     QTemporaryDir dir;
     const QString file = dir.filePath("settings.cfg");
-    if (folder) {
-        QVERIFY(QDir().mkdir(file)); // unreadable as a file, even for root
-    } else {
-        if (geteuid() == 0)
-            QSKIP("root reads files whatever their mode");
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(FOUR_BY_THREE);
-        f.close();
-        QVERIFY(f.setPermissions(QFileDevice::WriteOwner));
-    }
+    if (geteuid() == 0)
+        QSKIP("root reads files whatever their mode");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(FOUR_BY_THREE);
+    f.close();
+    QVERIFY(f.setPermissions(QFileDevice::WriteOwner));
     const Run r = run(QByteArray(), nullptr, &dir);
     QVERIFY2(!r.boxes_before_window.isEmpty(), "no box before the window");
     QCOMPARE(r.boxes_before_window[0], QStringLiteral("Файл settings.cfg не удаётся прочитать."));
     QCOMPARE(r.out.value("box.buttons"), QStringLiteral("Ok"));
     QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+}
+
+void TestStartup::only_regular_files_are_read_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind"); // folder, fifo or device
+    QTest::addColumn<QString>("says");
+    const QString folder = "это папка, а не файл";
+    const QString other = "это не обычный файл (канал или устройство), его нельзя прочитать";
+    QTest::newRow("settings.cfg is a folder") << "settings.cfg"
+                                              << "folder" << folder;
+    QTest::newRow("settings.cfg is a FIFO") << "settings.cfg"
+                                            << "fifo" << other;
+    QTest::newRow("settings.cfg links to a device") << "settings.cfg"
+                                                    << "device" << other;
+    QTest::newRow("style.qss is a folder") << "style.qss"
+                                           << "folder" << folder;
+    QTest::newRow("style.qss is a FIFO") << "style.qss"
+                                         << "fifo" << other;
+}
+
+// One box that says what is wrong, and no window; a FIFO must not block
+// the start (the run is killed after 30 s) nor a device never end it.
+void TestStartup::only_regular_files_are_read()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (kind == "folder")
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == "fifo")
+        QCOMPARE(QProcess::execute("mkfifo", {path}), 0);
+    else
+        QVERIFY(QFile::link("/dev/zero", path));
+    if (name != "settings.cfg") {
+        QFile f(dir.filePath("settings.cfg"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(FOUR_BY_THREE);
+    }
+    const Run r = run(QByteArray(), nullptr, &dir);
+    QCOMPARE(r.exit_code, 1);
+    QCOMPARE(r.box_texts,
+             QStringList(QString("Файл %1 в папке %2 не удаётся прочитать: %3.")
+                             .arg(name, QDir::toNativeSeparators(dir.path()), says)));
+    QCOMPARE(r.out.value("box.icon").toInt(), int(QMessageBox::Warning));
+    QVERIFY(!r.out.contains("pos"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("settings.cfg.bak")));
 }
 
 void TestStartup::write_box_only_when_the_close_cannot_save_data()

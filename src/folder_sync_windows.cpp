@@ -1,0 +1,8 @@
+#include "folder_sync.h"
+
+// NTFS and FAT on Windows keep a rename made with MoveFileEx (QSaveFile's
+// commit) without a sync of the folder; the folder cannot be synced there.
+bool sync_folder(const QString &)
+{
+    return true;
+}
