@@ -1,11 +1,15 @@
 #include "schedule_print.h"
 
+#include "file_errors.h"
+
 #include <QFont>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextDocument>
+
+#include <cerrno>
 
 // Large enough for older eyes, on paper as on screen.
 constexpr int PRINT_POINTS = 14;
@@ -97,8 +101,9 @@ void print_schedule(const Schedule &s, QPagedPaintDevice *device)
 bool write_schedule_pdf(const Schedule &s, const QString &path, QString &error)
 {
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
+        error = file_reason(file, errno);
         return false;
     }
     {
@@ -110,8 +115,9 @@ bool write_schedule_pdf(const Schedule &s, const QString &path, QString &error)
                                       QPageLayout::Millimeter));
         print_schedule(s, &pdf);
     }
+    errno = 0;
     if (!file.commit()) {
-        error = file.errorString();
+        error = file_reason(file, errno);
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 /* Preloaded into a test: once armed, write() to regular files has a budget
  * of bytes and then fails with ENOSPC, as a full disk does. A write that
  * does not fit whole writes what fits, as the kernel does. A child process
- * is armed by ENOSPC_AFTER=bytes in its environment.
+ * is armed by ENOSPC_AFTER=bytes or FAIL_RENAMES=1 in its environment.
  *
  * The same test also makes the disk lie (writes beyond the budget report
  * success and keep nothing, as a worn stick can), renames fail, and time
@@ -49,6 +49,7 @@ __attribute__((constructor)) static void arm_from_environment(void)
     const char *after = getenv("ENOSPC_AFTER");
     if (after)
         budget = atol(after);
+    renames_fail = getenv("FAIL_RENAMES") != NULL;
 }
 
 /* The next definition of `name`, the system's own. */
