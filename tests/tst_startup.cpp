@@ -48,7 +48,8 @@ static QString clipped_captions(QWidget *window)
 // "Да" to the close confirmation, the first button of any other box.
 static void print_closing_box(QMessageBox *box)
 {
-    printf("closing.box=%s\n", box->text().toUtf8().constData());
+    printf("closing.box=%s\n",
+           box->text().replace('\n', QLatin1String("\\n")).toUtf8().constData());
     fflush(stdout);
     QString answer = box->buttons().value(0)->text();
     for (QAbstractButton *b : box->buttons())
@@ -389,7 +390,7 @@ void TestStartup::broken_settings_are_kept_aside()
     QVERIFY(backup.open(QIODevice::ReadOnly));
     QCOMPARE(backup.readAll(), broken);
     // The file was malformed when read; writing it back went well.
-    QVERIFY2(!r.closing_boxes.contains("Ошибка записи настроек"),
+    QVERIFY2(r.closing_boxes.filter("Ошибка записи настроек").isEmpty(),
              qPrintable(r.closing_boxes.join('|')));
     QVERIFY(r.settings_after.contains("time12="));
 }
@@ -496,9 +497,13 @@ void TestStartup::write_box_only_when_the_close_cannot_save()
     QVERIFY(r.boxes_before_window.isEmpty());
     QVERIFY2(r.closing_boxes.filter("Ошибка записи настроек").size() == (fails ? 1 : 0),
              qPrintable(r.closing_boxes.join('|')));
-    if (fails)
+    if (fails) {
         QCOMPARE(r.settings_after, FOUR_BY_THREE);
-    else
+        // Told before any copy is made, and in the user's words.
+        QVERIFY(!QFileInfo::exists(dir.filePath("settings.cfg.bak")));
+        QVERIFY2(r.closing_boxes.filter("файл только для чтения").size() == 1,
+                 qPrintable(r.closing_boxes.join('|')));
+    } else
         QVERIFY(r.settings_after.contains("time12="));
 }
 
