@@ -1,7 +1,8 @@
 #include "settings_file.h"
 
 #include "file_errors.h"
-#include "folder_sync.h"
+#include "file_system.h"
+#include "settings_read.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QSettings>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 
 bool broken_copy_in_backup = false;
@@ -51,22 +53,21 @@ static void escaped_text(const QString &text, QByteArray &out)
             continue;
         }
         escape_digit = false;
-        static const char named[] = "\a\b\f\n\r\t\v";
-        static const char letters[] = "abfnrtv";
-        if (u == 0) {
+        static const char letters[] = "abtnvfr"; // for codes 7 to 13
+        if (u >= 0x20 && u < 0x7F && u != '"' && u != '\\') {
+            out += char(u);
+        } else if (u == 0) {
             out += "\\0";
             escape_digit = true;
-        } else if (u < 128 && u != 0 && strchr(named, char(u))) {
+        } else if (u >= 7 && u <= 13) {
             out += '\\';
-            out += letters[strchr(named, char(u)) - named];
+            out += letters[u - 7];
         } else if (u == '"' || u == '\\') {
             out += '\\';
             out += char(u);
-        } else if (u <= 0x1F || u >= 0x7F) {
+        } else { // other control characters, and from code 127 up
             out += "\\x" + QByteArray::number(u, 16);
             escape_digit = true;
-        } else {
-            out += char(u);
         }
     }
     if (quotes || (start < out.size() && (out.at(start) == ' ' || out.endsWith(' ')))) {
@@ -84,10 +85,12 @@ static bool plain_value(const QVariant &v, QByteArray &out)
         return true;
     }
     case QMetaType::Int:
-    case QMetaType::UInt:
     case QMetaType::LongLong:
+        out += QByteArray::number(v.toLongLong());
+        return true;
+    case QMetaType::UInt:
     case QMetaType::ULongLong:
-        out += v.toString().toLatin1();
+        out += QByteArray::number(v.toULongLong());
         return true;
     default:
         return false;
@@ -95,31 +98,66 @@ static bool plain_value(const QVariant &v, QByteArray &out)
 }
 
 // The bytes the toolkit's INI writer writes for `keys` into a new file, for
-// the texts and numbers the program deals in; false for anything else.
-static bool plain_ini(const QVariantMap &keys, QByteArray &bytes)
+// the texts and numbers the program deals in; false for anything else. The
+// writer puts the sections in order of their names, each section's keys in
+// order, and within a section that is the order of the whole keys too.
+using Entries = QVector<QPair<const QString *, const QVariant *>>;
+
+// The file's keys with the program's values over them, in key order.
+static Entries merged(const QVariantMap &file, const SettingsValues &values)
 {
-    QMap<QString, QVariantMap> sections;
-    for (auto k = keys.cbegin(); k != keys.cend(); ++k) {
-        if (!plain_key(k.key()))
+    QVector<const QPair<QString, QVariant> *> mine;
+    mine.reserve(values.size());
+    for (const auto &value : values)
+        mine << &value;
+    std::sort(mine.begin(), mine.end(), [](auto a, auto b) { return a->first < b->first; });
+    Entries out;
+    out.reserve(file.size() + mine.size());
+    auto f = file.cbegin();
+    for (auto m = mine.cbegin(); m != mine.cend() || f != file.cend();) {
+        if (m == mine.cend() || (f != file.cend() && f.key() < (*m)->first)) {
+            out.append({&f.key(), &f.value()});
+            ++f;
+            continue;
+        }
+        if (f != file.cend() && f.key() == (*m)->first)
+            ++f;
+        out.append({&(*m)->first, &(*m)->second});
+        ++m;
+    }
+    return out;
+}
+
+static bool plain_ini(const Entries &keys, QByteArray &bytes)
+{
+    QMap<QString, QByteArray> sections;
+    QString section;
+    QByteArray *lines = nullptr;
+    for (const auto &k : keys) {
+        const QString &key = *k.first;
+        if (!plain_key(key))
             return false;
-        const int slash = k.key().indexOf(QLatin1Char('/'));
-        const QString section = slash < 0 ? QString() : k.key().left(slash);
-        if (section.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0)
+        const int slash = key.indexOf(QLatin1Char('/'));
+        if (!lines || section.size() != qMax(slash, 0) || !key.startsWith(section)
+            || (slash < 0) != section.isEmpty()) {
+            section = slash < 0 ? QString() : key.left(slash);
+            if (section.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0)
+                return false;
+            lines = &sections[section];
+        }
+        for (int i = slash + 1; i < key.size(); ++i)
+            *lines += key[i] == QLatin1Char('/') ? '\\' : char(key[i].unicode());
+        *lines += '=';
+        if (!plain_value(*k.second, *lines))
             return false;
-        sections[section].insert(k.key().mid(slash + 1), k.value());
+        *lines += EOL;
     }
     bytes.clear();
     for (auto s = sections.cbegin(); s != sections.cend(); ++s) {
         if (s != sections.cbegin())
             bytes += EOL;
         bytes += s.key().isEmpty() ? QByteArray("[General]") : '[' + s.key().toLatin1() + ']';
-        bytes += EOL;
-        for (auto k = s.value().cbegin(); k != s.value().cend(); ++k) {
-            bytes += QString(k.key()).replace(QLatin1Char('/'), QLatin1Char('\\')).toLatin1() + '=';
-            if (!plain_value(k.value(), bytes))
-                return false;
-            bytes += EOL;
-        }
+        bytes += EOL + s.value();
     }
     return true;
 }
@@ -136,8 +174,7 @@ static QByteArray bytes_of(const QString &path, bool &read)
 // Lists, byte arrays and other typed values that a user put into the file
 // are written by the toolkit's own INI writer, into a scratch file beside
 // the settings file.
-static bool toolkit_ini(const QVariantMap &keys, const QString &folder, QByteArray &bytes,
-                        QString &why)
+static bool toolkit_ini(const Entries &keys, const QString &folder, QByteArray &bytes, QString &why)
 {
     QTemporaryFile scratch(folder + QStringLiteral("/settings.cfg.XXXXXX"));
     errno = 0;
@@ -149,8 +186,8 @@ static bool toolkit_ini(const QVariantMap &keys, const QString &folder, QByteArr
     {
         QSettings out(scratch.fileName(), QSettings::IniFormat);
         out.clear();
-        for (auto k = keys.cbegin(); k != keys.cend(); ++k)
-            out.setValue(k.key(), k.value());
+        for (const auto &k : keys)
+            out.setValue(*k.first, *k.second);
         out.sync();
         if (out.status() != QSettings::NoError) {
             why = QStringLiteral("не удалось записать временный файл в папке %1")
@@ -218,11 +255,17 @@ static bool write_durably(const QString &path, const QByteArray &bytes, QString 
     return true;
 }
 
-// A copy of the file as it was; no sync, since the new file is synced
-// after it and the copy only matters while the disk works.
+// The file as it was, under a second name where the file system allows
+// (the save then gives settings.cfg a new file), else copied; no sync,
+// since the new file is synced after it and the copy only matters while
+// the disk works.
 static bool keep_backup(const QString &path, const QByteArray &old, QString &why)
 {
-    QFile copy(path + QStringLiteral(".bak"));
+    const QString backup = path + QStringLiteral(".bak");
+    QFile::remove(backup);
+    if (hard_link(QFileInfo(path).canonicalFilePath(), backup))
+        return true;
+    QFile copy(backup);
     errno = 0;
     if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         why = file_reason(copy, errno);
@@ -281,24 +324,20 @@ bool save_settings(QSettings &settings, const SettingsValues &values, bool must_
         return false;
     const qint64 old_size = file.size();
     const QDateTime old_time = file.lastModified();
-
-    // Keys the program does not write stay as the file has them now.
-    settings.sync();
-    QVariantMap keys;
-    for (const QString &key : settings.allKeys())
-        keys.insert(key, settings.value(key));
-    for (const auto &value : values)
-        keys.insert(value.first, value.second);
-
-    QByteArray bytes;
-    if (!plain_ini(keys, bytes) && !toolkit_ini(keys, file.absolutePath(), bytes, why))
-        return false;
     bool read = !exists;
     const QByteArray old = exists ? bytes_of(file.filePath(), read) : QByteArray();
     if (!read) {
         why = QStringLiteral("файл не читается");
         return false;
     }
+
+    // Keys the program does not write stay as the file has them now.
+    const QVariantMap in_file = settings_map(old);
+    const Entries keys = merged(in_file, values);
+    QByteArray bytes;
+    if (!plain_ini(keys, bytes) && !toolkit_ini(keys, file.absolutePath(), bytes, why))
+        return false;
+
     if (exists && !broken_copy_in_backup && !keep_backup(file.filePath(), old, why)) {
         why = QStringLiteral("копию settings.cfg.bak сохранить не удалось: ") + why;
         return false;

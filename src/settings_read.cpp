@@ -33,20 +33,23 @@ QString settings_text(const QByteArray &bytes)
 }
 
 // "%41", "%U0430" and "\" (for "/") as the toolkit's INI writer escapes keys.
-static QString unescaped_key(const QString &key)
+static QString unescaped_key(const QStringRef &key)
 {
+    if (!key.contains(QLatin1Char('%')) && !key.contains(QLatin1Char('\\')))
+        return key.toString();
     QString out;
     for (int i = 0; i < key.size(); ++i) {
-        const QChar c = key[i];
+        const QChar c = key.at(i);
         if (c == QLatin1Char('\\')) {
             out += QLatin1Char('/');
             continue;
         }
-        const bool wide = c == QLatin1Char('%') && key.midRef(i + 1, 1) == QLatin1String("U");
+        const bool wide = c == QLatin1Char('%') && key.mid(i + 1, 1) == QLatin1String("U");
         const int digits = wide ? 4 : 2;
         bool ok = false;
-        const uint code = key.midRef(i + (wide ? 2 : 1), digits).toUInt(&ok, 16);
-        if (c == QLatin1Char('%') && ok && key.size() >= i + 1 + digits + (wide ? 1 : 0)) {
+        const uint code
+            = c == QLatin1Char('%') ? key.mid(i + (wide ? 2 : 1), digits).toUInt(&ok, 16) : 0;
+        if (ok && key.size() >= i + 1 + digits + (wide ? 1 : 0)) {
             out += QChar(code);
             i += digits + (wide ? 1 : 0);
         } else {
@@ -180,16 +183,35 @@ static QVariant typed(const QString &s)
     return s;
 }
 
-static QVariant value_of(const QString &text, bool whole)
+static bool is_blank(QChar c)
 {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+static QVariant value_of(const QStringRef &text, bool whole)
+{
+    // Most values hold no escape, quote or comma: they are read as they stand.
+    bool plain = !text.startsWith(QLatin1Char('@'));
+    for (int i = 0; plain && i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        plain = c != QLatin1Char('\\') && c != QLatin1Char('"') && (whole || c != QLatin1Char(','));
+    }
+    if (plain) {
+        int from = 0, to = text.size();
+        while (from < to && is_blank(text.at(from)))
+            ++from;
+        while (to > from && is_blank(text.at(to - 1)))
+            --to;
+        return text.mid(from, to - from).toString();
+    }
     bool is_list = false;
-    const QStringList parts = unescaped_values(text, whole, is_list);
+    const QStringList parts = unescaped_values(text.toString(), whole, is_list);
     if (!is_list)
         return typed(parts[0]);
-    bool plain = true;
+    bool strings = true;
     for (const QString &p : parts)
-        plain = plain && !p.startsWith(QLatin1Char('@'));
-    if (plain)
+        strings = strings && !p.startsWith(QLatin1Char('@'));
+    if (strings)
         return parts;
     QVariantList list;
     for (const QString &p : parts)
@@ -198,38 +220,43 @@ static QVariant value_of(const QString &text, bool whole)
 }
 
 // Where a comment begins: a ';' outside quotes, not escaped.
-static int comment_at(const QString &line, int from)
+static int comment_at(const QStringRef &line, int from)
 {
     bool quoted = false;
     for (int i = from; i < line.size(); ++i) {
-        if (line[i] == QLatin1Char('\\'))
+        const QChar c = line.at(i);
+        if (c == QLatin1Char('\\'))
             ++i;
-        else if (line[i] == QLatin1Char('"'))
+        else if (c == QLatin1Char('"'))
             quoted = !quoted;
-        else if (line[i] == QLatin1Char(';') && !quoted)
+        else if (c == QLatin1Char(';') && !quoted)
             return i;
     }
     return line.size();
 }
 
+static QStringRef without_cr(const QStringRef &line)
+{
+    return line.endsWith(QLatin1Char('\r')) ? line.left(line.size() - 1) : line;
+}
+
 bool parse_settings(const QString &text, QSettings::SettingsMap &map)
 {
-    QStringList lines = text.split(QLatin1Char('\n'));
+    const QVector<QStringRef> lines = text.splitRef(QLatin1Char('\n'));
     bool fine = true;
-    QString section;
+    QString section, joined;
     for (int n = 0; n < lines.size(); ++n) {
-        QString line = lines[n];
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+        QStringRef line = without_cr(lines[n]);
         // A backslash at the end joins the next line.
-        while (line.endsWith(QLatin1Char('\\')) && n + 1 < lines.size()) {
-            line.chop(1);
-            QString next = lines[++n];
-            if (next.endsWith(QLatin1Char('\r')))
-                next.chop(1);
-            line += next;
+        if (line.endsWith(QLatin1Char('\\')) && n + 1 < lines.size()) {
+            joined = line.toString();
+            while (joined.endsWith(QLatin1Char('\\')) && n + 1 < lines.size()) {
+                joined.chop(1);
+                joined += without_cr(lines[++n]);
+            }
+            line = QStringRef(&joined);
         }
-        const QString bare = line.trimmed();
+        const QStringRef bare = line.trimmed();
         if (bare.isEmpty() || bare.startsWith(QLatin1Char(';')))
             continue;
         if (bare.startsWith(QLatin1Char('['))) {
@@ -250,17 +277,52 @@ bool parse_settings(const QString &text, QSettings::SettingsMap &map)
             fine = false;
             continue;
         }
-        const QString key = unescaped_key(line.left(eq).trimmed());
-        const QString full = section.isEmpty() ? key : section + QLatin1Char('/') + key;
-        const QString raw = line.mid(eq + 1, comment_at(line, eq + 1) - eq - 1);
-        map.insert(full, value_of(raw, full.startsWith(QLatin1String("names/"))));
+        const QStringRef name = line.left(eq).trimmed();
+        QString full;
+        full.reserve(section.size() + 1 + name.size());
+        if (!section.isEmpty())
+            full += section + QLatin1Char('/');
+        if (name.contains(QLatin1Char('%')) || name.contains(QLatin1Char('\\')))
+            full += unescaped_key(name);
+        else
+            full += name;
+        const QVariant value = value_of(line.mid(eq + 1, comment_at(line, eq + 1) - eq - 1),
+                                        full.startsWith(QLatin1String("names/")));
+        // The program writes its keys in order: each goes last, found at once.
+        if (!map.isEmpty() && (--map.end()).key() < full)
+            map.insert(map.cend(), full, value);
+        else
+            map.insert(full, value);
     }
     return fine;
 }
 
+// The last text read and what it holds: a save reads the file it is about
+// to replace, which the settings read before.
+static QSettings::SettingsMap parsed(const QString &text, bool &fine)
+{
+    static QString last_text;
+    static QSettings::SettingsMap last_map;
+    static bool last_fine = true;
+    if (text != last_text || last_text.isNull()) {
+        last_map.clear();
+        last_fine = parse_settings(text, last_map);
+        last_text = text;
+    }
+    fine = last_fine;
+    return last_map;
+}
+
+QSettings::SettingsMap settings_map(const QByteArray &bytes)
+{
+    bool fine = true;
+    return parsed(settings_text(bytes), fine);
+}
+
 static bool read_settings_device(QIODevice &device, QSettings::SettingsMap &map)
 {
-    const bool fine = parse_settings(settings_text(device.readAll()), map);
+    bool fine = true;
+    map = parsed(settings_text(device.readAll()), fine);
     if (auto *file = qobject_cast<QFile *>(&device))
         format_errors()[QFileInfo(*file).absoluteFilePath()] = !fine;
     // A file read in part still gives what it holds; the error is told apart.

@@ -26,6 +26,9 @@ QSettings::Status settings_status(const QSettings &settings);
 // bytes that form UTF-8 are UTF-8, any others Windows-1251.
 QString settings_text(const QByteArray &bytes);
 
+// What the file's bytes hold, as the settings object reads them.
+QSettings::SettingsMap settings_map(const QByteArray &bytes);
+
 // The INI text as the toolkit's reader reads it, except that a medicine
 // name is read whole, commas and all. False when a line makes no sense.
 bool parse_settings(const QString &text, QSettings::SettingsMap &map);

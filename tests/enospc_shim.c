@@ -5,13 +5,14 @@
  *
  * The same test also makes the disk lie (writes beyond the budget report
  * success and keep nothing, as a worn stick can), renames fail, and time
- * stamps come in whole two-second steps, as on FAT. */
+ * stamps come in whole two-second steps and hard links fail, as on FAT. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@ static long budget = -1; /* not armed */
 static int lying = 0;
 static int renames_fail = 0;
 static int coarse = 0;
+static int no_links = 0;
 
 /* bytes < 0 disarms. */
 void enospc_after(long bytes)
@@ -37,6 +39,13 @@ void lie_after(long bytes)
 void fail_renames(int on)
 {
     renames_fail = on;
+}
+
+/* Second names fail as on FAT; the toolkit's own naming of a file it made
+ * unnamed (through /proc/self/fd) still works. */
+void no_hard_links(int on)
+{
+    no_links = on;
 }
 
 void coarse_times(int on)
@@ -114,6 +123,10 @@ int renameat2(int fromdir, const char *from, int todir, const char *to, unsigned
 int linkat(int fromdir, const char *from, int todir, const char *to, int flags)
 {
     REAL(linkat)
+    if (no_links && strncmp(from, "/proc/", 6) != 0) {
+        errno = EPERM;
+        return -1;
+    }
     if (renames_fail) {
         errno = EIO;
         return -1;

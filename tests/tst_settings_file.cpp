@@ -73,6 +73,7 @@ static void (*enospc_after)(long) = nullptr;
 static void (*lie_after)(long) = nullptr;
 static void (*fail_renames)(int) = nullptr;
 static void (*coarse_times)(int) = nullptr;
+static void (*no_hard_links)(int) = nullptr;
 
 // Ahead of now, so that no transfer moves them on and every save of the
 // schedule writes the same bytes.
@@ -88,6 +89,7 @@ void TestSettingsFile::initTestCase()
     lie_after = reinterpret_cast<void (*)(long)>(dlsym(RTLD_DEFAULT, "lie_after"));
     fail_renames = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "fail_renames"));
     coarse_times = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "coarse_times"));
+    no_hard_links = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "no_hard_links"));
     folder = QDir::currentPath();
     path = QDir(folder).absoluteFilePath("settings.cfg");
 }
@@ -117,6 +119,7 @@ void TestSettingsFile::cleanup()
         enospc_after(-1);
         fail_renames(0);
         coarse_times(0);
+        no_hard_links(0);
     }
     qunsetenv("TMPDIR");
     QDir::setCurrent(folder);
@@ -152,26 +155,32 @@ QByteArray TestSettingsFile::save_once()
 void TestSettingsFile::full_disk_keeps_the_old_file_data()
 {
     // Room for old_files times the old file and new_halves times half the
-    // new one, plus extra bytes. The save writes the backup, then the new
-    // file, once.
+    // new one, plus extra bytes. The backup is a second name of the old
+    // file where the file system has them, else a copy (FAT); then the new
+    // file is written once.
+    QTest::addColumn<bool>("links");
     QTest::addColumn<int>("old_files");
     QTest::addColumn<int>("new_halves");
     QTest::addColumn<int>("extra");
     QTest::addColumn<bool>("backup_made");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no room at all")
-        << 0 << 0 << 0 << false
-        << "копию settings.cfg.bak сохранить не удалось: на диске нет места";
-    QTest::newRow("room for the backup only") << 1 << 0 << 0 << true << "на диске нет места";
+    const QString full = "на диске нет места";
+    QTest::newRow("no room at all") << true << 0 << 0 << 0 << true << full;
     // Where Qt's buffered write says nothing and puts the short file in place.
-    QTest::newRow("room for the backup and half the new file")
-        << 1 << 1 << 0 << true << "на диске нет места";
+    QTest::newRow("room for half the new file") << true << 0 << 1 << 0 << true << full;
     QTest::newRow("room for all but the new file's last bytes")
-        << 1 << 2 << -10 << true << "на диске нет места";
+        << true << 0 << 2 << -10 << true << full;
+    QTest::newRow("no room at all, the backup copied")
+        << false << 0 << 0 << 0 << false
+        << "копию settings.cfg.bak сохранить не удалось: на диске нет места";
+    QTest::newRow("room for the backup only, copied") << false << 1 << 0 << 0 << true << full;
+    QTest::newRow("room for the copied backup and half the new file")
+        << false << 1 << 1 << 0 << true << full;
 }
 
 void TestSettingsFile::full_disk_keeps_the_old_file()
 {
+    QFETCH(bool, links);
     QFETCH(int, old_files);
     QFETCH(int, new_halves);
     QFETCH(int, extra);
@@ -182,6 +191,7 @@ void TestSettingsFile::full_disk_keeps_the_old_file()
     const QByteArray saved = save_once();
     QVERIFY(saved.contains("name1=\\x410"));
 
+    no_hard_links(!links);
     enospc_after(old_files * OLD.size() + new_halves * saved.size() / 2 + extra);
     const QList<SeenBox> boxes = save_all();
     enospc_after(-1);
@@ -198,6 +208,7 @@ void TestSettingsFile::full_disk_keeps_the_old_file()
     // Nothing in the window was lost: with room again, the same save works.
     QCOMPARE(save_all().size(), 1);
     QCOMPARE(read_settings(), saved);
+    QCOMPARE(bytes_of("settings.cfg.bak"), OLD);
 }
 
 void TestSettingsFile::faults_after_the_write_keep_the_old_file_data()
@@ -369,17 +380,21 @@ void TestSettingsFile::same_size_saves_are_read_again_on_coarse_clocks()
 
 void TestSettingsFile::full_tmpfs_keeps_the_old_file_data()
 {
+    QTest::addColumn<bool>("links");
     QTest::addColumn<int>("free_pages");
     QTest::addColumn<bool>("backup_made");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no page free")
-        << 0 << false << "копию settings.cfg.bak сохранить не удалось: на диске нет места";
-    QTest::newRow("one page free, for the backup") << 1 << true << "на диске нет места";
+    QTest::newRow("no page free") << true << 0 << true << "на диске нет места";
+    QTest::newRow("no page free, the backup copied")
+        << false << 0 << false << "копию settings.cfg.bak сохранить не удалось: на диске нет места";
+    QTest::newRow("one page free, for the copied backup")
+        << false << 1 << true << "на диске нет места";
 }
 
 // The same on a real file system, filled up to the page.
 void TestSettingsFile::full_tmpfs_keeps_the_old_file()
 {
+    QFETCH(bool, links);
     QFETCH(int, free_pages);
     QFETCH(bool, backup_made);
     QFETCH(QString, reason);
@@ -416,6 +431,10 @@ void TestSettingsFile::full_tmpfs_keeps_the_old_file()
     filler.close();
     QCOMPARE(QStorageInfo(folder).bytesAvailable(), qint64(free_pages * 4096));
 
+    if (no_hard_links)
+        no_hard_links(!links);
+    else if (!links)
+        QSKIP("enospc_shim is not preloaded (CTest preloads it)");
     const QList<SeenBox> boxes = save_all();
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes[1].text, FAILED.arg(path, reason));

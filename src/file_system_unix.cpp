@@ -1,4 +1,4 @@
-#include "folder_sync.h"
+#include "file_system.h"
 
 #include <QFile>
 
@@ -14,4 +14,11 @@ bool sync_folder(const QString &folder)
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
     return synced;
+}
+
+bool hard_link(const QString &from, const QString &to)
+{
+    return ::linkat(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                    QFile::encodeName(to).constData(), AT_SYMLINK_FOLLOW)
+        == 0;
 }
