@@ -278,18 +278,17 @@ static bool keep_backup(const QString &path, const QByteArray &old, QString &why
     return true;
 }
 
-// settings reads the file again only when its size or time stamp differs
-// from what it last read; a FAT stick's two-second stamps can hide two
-// saves of one size, so the stamp is moved on.
-static void reread(QSettings &settings, qint64 old_size, const QDateTime &old_time)
+// A settings object reads the file again only when its size or time stamp
+// differs from what it last read; a FAT stick's two-second stamps can hide
+// two saves of one size, so the stamp is moved on.
+static void show_change(const QString &path, qint64 old_size, const QDateTime &old_time)
 {
-    const QFileInfo now(settings.fileName());
+    const QFileInfo now(path);
     if (now.size() == old_size && now.lastModified() == old_time) {
-        QFile file(now.filePath());
+        QFile file(path);
         if (file.open(QIODevice::ReadWrite))
             file.setFileTime(old_time.addSecs(2), QFileDevice::FileModificationTime);
     }
-    settings.sync();
 }
 
 static bool can_replace(const QFileInfo &file, QString &why)
@@ -352,6 +351,6 @@ bool save_settings(QSettings &settings, const SettingsValues &values, bool must_
             QFile::remove(file.filePath());
         return false;
     }
-    reread(settings, old_size, old_time);
+    show_change(file.filePath(), old_size, old_time);
     return true;
 }

@@ -13,10 +13,11 @@ extern bool broken_copy_in_backup;
 
 using SettingsValues = QVector<QPair<QString, QVariant>>;
 
-// Saves `values` over what `settings` holds into its file, whole or not at
-// all: the file it replaces is kept beside it as settings.cfg.bak, and a
-// failure leaves the old file as it was. With `must_exist`, a file that has
-// gone since it was read is not written again. Afterwards `settings` reads
-// what was saved. On failure `why` says what went wrong, for the user.
+// Saves `values` over the keys that the file of `settings` holds, whole or
+// not at all: the file it replaces is kept beside it as settings.cfg.bak,
+// and a failure leaves the old file as it was. With `must_exist`, a file
+// that has gone since it was read is not written again. `settings` reads
+// what was saved at its next sync(). On failure `why` says what went
+// wrong, for the user.
 bool save_settings(QSettings &settings, const SettingsValues &values, bool must_exist,
                    QString &why);

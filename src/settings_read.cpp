@@ -240,6 +240,14 @@ static QStringRef without_cr(const QStringRef &line)
     return line.endsWith(QLatin1Char('\r')) ? line.left(line.size() - 1) : line;
 }
 
+static bool continued(const QStringRef &line)
+{
+    int n = 0;
+    while (n < line.size() && line.at(line.size() - 1 - n) == QLatin1Char('\\'))
+        ++n;
+    return n % 2 == 1;
+}
+
 bool parse_settings(const QString &text, QSettings::SettingsMap &map)
 {
     const QVector<QStringRef> lines = text.splitRef(QLatin1Char('\n'));
@@ -247,10 +255,10 @@ bool parse_settings(const QString &text, QSettings::SettingsMap &map)
     QString section, joined;
     for (int n = 0; n < lines.size(); ++n) {
         QStringRef line = without_cr(lines[n]);
-        // A backslash at the end joins the next line.
-        if (line.endsWith(QLatin1Char('\\')) && n + 1 < lines.size()) {
+        // A backslash at the end, not itself escaped, joins the next line.
+        if (continued(line) && n + 1 < lines.size()) {
             joined = line.toString();
-            while (joined.endsWith(QLatin1Char('\\')) && n + 1 < lines.size()) {
+            while (continued(QStringRef(&joined)) && n + 1 < lines.size()) {
                 joined.chop(1);
                 joined += without_cr(lines[++n]);
             }

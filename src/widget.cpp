@@ -101,6 +101,7 @@ void Widget::load_schedule()
 // Every box's name from the file, and the selected box's into the field.
 void Widget::load_names()
 {
+    conf->sync(); // the file as it is now, the last save included
     for (int i = 0; i < NUM_BOX; ++i)
         drug_name[i] = conf->value(key("names/name", i), QVariant()).toString();
     if (ui->comboBox->currentIndex() >= 0)

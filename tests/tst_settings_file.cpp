@@ -360,21 +360,25 @@ void TestSettingsFile::same_size_saves_are_read_again_on_coarse_clocks()
     if (!coarse_times)
         QSKIP("enospc_shim is not preloaded (CTest preloads it)");
     auto *field = child<QLineEdit>("lineEdit1");
+    auto read_all = [this] {
+        fake_hid::script().words = {0, 0, 0, 0, 0, 0};
+        BoxAnswerer answerer;
+        answerer.then(BoxAnswerer::click("Ok"));
+        QTest::mouseClick(child<QWidget>("Btn_ReadAll"), Qt::LeftButton);
+        return answerer.boxes.value(0).text;
+    };
     coarse_times(1);
-    // Both saves well inside one two-second step.
+    // Both saves, and the read between them, well inside one two-second step.
     while (QDateTime::currentMSecsSinceEpoch() % 2000 > 200)
         QTest::qWait(20);
     field->setText("First");
     QCOMPARE(save_all().size(), 1);
+    QCOMPARE(read_all(), QStringLiteral("Данные получены"));
+    QCOMPARE(drug_name[0], QStringLiteral("First"));
     field->setText("Later");
     QCOMPARE(save_all().size(), 1);
     QVERIFY(read_settings().contains("name1=Later"));
-
-    fake_hid::script().words = {0, 0, 0, 0, 0, 0};
-    BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click("Ok"));
-    QTest::mouseClick(child<QWidget>("Btn_ReadAll"), Qt::LeftButton);
-    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Данные получены"));
+    QCOMPARE(read_all(), QStringLiteral("Данные получены"));
     QCOMPARE(drug_name[0], QStringLiteral("Later"));
 }
 
