@@ -56,7 +56,12 @@ bool settings_usable(QSettings &settings)
     if (status == QSettings::FormatError)
         keep_broken_settings();
     else if (status == QSettings::AccessError)
-        result_box(QMessageBox::Warning, QStringLiteral("Файл settings.cfg не удаётся прочитать."));
+        result_box(QMessageBox::Warning,
+                   QStringLiteral("Файл settings.cfg в папке %1 не удаётся прочитать: %2.")
+                       .arg(QDir::toNativeSeparators(QFileInfo(settings.fileName()).absolutePath()),
+                            QFileInfo(settings.fileName()).isReadable()
+                                ? QStringLiteral("ошибка чтения")
+                                : QStringLiteral("нет прав доступа")));
 
     int boxes, calls;
     const Counts counts = read_counts(settings, boxes, calls);

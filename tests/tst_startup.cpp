@@ -409,7 +409,9 @@ void TestStartup::unreadable_settings_are_told_before_the_window()
     QVERIFY(f.setPermissions(QFileDevice::WriteOwner));
     const Run r = run(QByteArray(), nullptr, &dir);
     QVERIFY2(!r.boxes_before_window.isEmpty(), "no box before the window");
-    QCOMPARE(r.boxes_before_window[0], QStringLiteral("Файл settings.cfg не удаётся прочитать."));
+    QCOMPARE(r.boxes_before_window[0],
+             QString("Файл settings.cfg в папке %1 не удаётся прочитать: нет прав доступа.")
+                 .arg(QDir::toNativeSeparators(dir.path())));
     QCOMPARE(r.out.value("box.buttons"), QStringLiteral("Ok"));
     QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 }
