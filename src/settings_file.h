@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QPair>
+#include "settings_ini.h"
+
 #include <QString>
-#include <QVariant>
-#include <QVector>
 
 class QSettings;
 
 // Set at start-up when settings.cfg.bak holds a copy of a file that could
 // not be read whole: the saves of this run leave that copy alone.
 extern bool broken_copy_in_backup;
-
-using SettingsValues = QVector<QPair<QString, QVariant>>;
 
 // Saves `values` over the keys that the file of `settings` holds, whole or
 // not at all: the file it replaces is kept beside it as settings.cfg.bak,
