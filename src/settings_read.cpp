@@ -366,7 +366,7 @@ QString why_not_readable(const QString &path)
         return QString();
     if (file.isDir())
         return QStringLiteral("это папка, а не файл");
-    return QStringLiteral("это не обычный файл (канал или устройство), его нельзя прочитать");
+    return QStringLiteral("это не обычный файл, а канал или устройство");
 }
 
 QSettings::Status settings_status(const QSettings &settings)

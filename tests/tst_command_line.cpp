@@ -439,10 +439,9 @@ void TestCommandLine::only_a_regular_settings_file_is_read_data()
     QTest::newRow("a folder") << "folder"
                               << "это папка, а не файл";
     QTest::newRow("a FIFO") << "fifo"
-                            << "это не обычный файл (канал или устройство), его нельзя прочитать";
-    QTest::newRow("a link to a device")
-        << "device"
-        << "это не обычный файл (канал или устройство), его нельзя прочитать";
+                            << "это не обычный файл, а канал или устройство";
+    QTest::newRow("a link to a device") << "device"
+                                        << "это не обычный файл, а канал или устройство";
 }
 
 // One line and status 1, at once: a FIFO would block the read, a device

@@ -422,7 +422,7 @@ void TestStartup::only_regular_files_are_read_data()
     QTest::addColumn<QString>("kind"); // folder, fifo or device
     QTest::addColumn<QString>("says");
     const QString folder = "это папка, а не файл";
-    const QString other = "это не обычный файл (канал или устройство), его нельзя прочитать";
+    const QString other = "это не обычный файл, а канал или устройство";
     QTest::newRow("settings.cfg is a folder") << "settings.cfg"
                                               << "folder" << folder;
     QTest::newRow("settings.cfg is a FIFO") << "settings.cfg"
