@@ -164,4 +164,24 @@ echo "| of it: laying out and painting the page (print_schedule) | $(mega "$(ir_
 echo "| of that: the PDF engine's end, fonts embedded (QPdfEngine::end) | $(mega "$(ir_of "$tmp/cg.pdf.txt" "QPdfEngine::end()")") | - |"
 echo "| of that: the painter's first font, fontconfig set-up (QPainter::begin) | $(mega "$(ir_of "$tmp/cg.pdf.txt" "QPainter::begin(QPaintDevice")") | - |"
 echo
+
+# The settings write of one Save all beside a minimal durable save of the
+# same bytes (write + fsync, rename, fsync of the folder), in turns, in one
+# folder of the disk that $tmp is on.
+mkdir "$tmp/durable"
+out=$(cd "$tmp/durable" && "$bin/save_settings" "$save_reps" 2>>"$log") || fail "save_settings"
+save_ns=$(field save_ns)
+floor_ns=$(field floor_ns)
+(cd "$tmp/durable" && valgrind --tool=callgrind --callgrind-out-file="$tmp/cg.durable" \
+    "$bin/save_settings" "$cg_save_reps" >/dev/null 2>>"$log") || fail "callgrind save_settings"
+annotate "$tmp/cg.durable" > "$tmp/cg.durable.txt"
+d=$tmp/cg.durable.txt
+per_save() { awk -v n="$(ir_of "$d" "$1")" -v r="$cg_save_reps" 'BEGIN { printf "%.0f", n / r }'; }
+echo "## Settings write, $slots slots, beside the durable floor on the same disk ($(df -T "$tmp" | awk 'NR == 2 { print $2 }'))"
+echo
+echo "| measure | settings write (save_settings) | durable floor | ratio |"
+echo "|---|---|---|---|"
+echo "| median wall time, $save_reps saves each, in turns (us) | $(awk -v n="$save_ns" 'BEGIN { printf "%.1f", n / 1e3 }') | $(awk -v n="$floor_ns" 'BEGIN { printf "%.1f", n / 1e3 }') | $(awk -v a="$save_ns" -v b="$floor_ns" 'BEGIN { printf "%.2f", a / b }') |"
+echo "| instructions per save (callgrind, $cg_save_reps saves) | $(per_save "save_settings(") | $(per_save "durable_floor(") | - |"
+echo
 echo "bench: done"

@@ -1,7 +1,9 @@
 #include "command_line.h"
 
+#include "file_errors.h"
 #include "schedule.h"
 #include "schedule_print.h"
+#include "settings_read.h"
 #include "whole_file.h"
 
 #include <QCommandLineParser>
@@ -9,6 +11,7 @@
 #include <QGuiApplication>
 #include <QSettings>
 
+#include <cerrno>
 #include <cstdio>
 
 // A build for a system where the offscreen platform finds no fonts names
@@ -30,13 +33,35 @@ static int fail(const QString &file, const QString &reason)
     return 1;
 }
 
+// Only a regular file or a new one: a device or a FIFO would take part of
+// the export or block, and the settings file must never be written over.
+static bool fit_for_export(const QString &path, const QString &settings, QString &error)
+{
+    const QFileInfo target(path);
+    const QFileInfo source(settings);
+    if (target.exists() && !target.isFile())
+        error = QStringLiteral("это не обычный файл, экспорт в него не записывается");
+    else if (target == source
+             || (target.exists() && target.canonicalFilePath() == source.canonicalFilePath()))
+        error = QStringLiteral("это файл настроек, экспорт не записывается поверх него");
+    return error.isEmpty();
+}
+
 static int export_schedule(QSettings &settings, const QString &pdf, const QString &csv)
 {
-    const QString file = QFileInfo(settings.fileName()).absoluteFilePath();
+    const QString file = QFileInfo(settings.fileName().isEmpty() ? QStringLiteral("settings.cfg")
+                                                                 : settings.fileName())
+                             .absoluteFilePath();
+    QString error = why_not_readable(file);
+    if (!error.isEmpty())
+        return fail(file, error);
     if (!QFileInfo::exists(file))
         return fail(file, QStringLiteral("файл не найден"));
+    for (const QString &out : {csv, pdf}) {
+        if (!out.isEmpty() && !fit_for_export(out, file, error))
+            return fail(out, error);
+    }
     Schedule s;
-    QString error;
     if (!schedule_from_settings(settings, s, error))
         return fail(file, error);
     if (!csv.isEmpty() && !write_whole_file(csv, schedule_csv(s), error))

@@ -15,8 +15,22 @@ std::unique_ptr<QLockFile> lock_working_folder(const QString &settings_path)
     // either, so the program may still open it.
     if (lock->tryLock(0) || lock->error() != QLockFile::LockFailedError)
         return lock;
-    result_box(QMessageBox::Information,
-               QStringLiteral("Программа уже открыта для папки %1.")
-                   .arg(QDir::toNativeSeparators(QFileInfo(settings_path).absolutePath())));
+    const QFileInfo file(settings_path + QStringLiteral(".lock"));
+    const QString folder = QDir::toNativeSeparators(file.absolutePath());
+    // What holds the name may be no program's lock at all.
+    if (file.isDir())
+        result_box(QMessageBox::Warning,
+                   QStringLiteral("В папке %1 вместо файла settings.cfg.lock лежит папка "
+                                  "с этим именем. Удалите или переименуйте её.")
+                       .arg(folder));
+    else if (!file.isReadable())
+        result_box(QMessageBox::Warning,
+                   QStringLiteral("Файл settings.cfg.lock в папке %1 не удаётся прочитать: "
+                                  "нет прав доступа. Если программа для этой папки не "
+                                  "открыта, удалите этот файл.")
+                       .arg(folder));
+    else
+        result_box(QMessageBox::Information,
+                   QStringLiteral("Программа уже открыта для папки %1.").arg(folder));
     return nullptr;
 }

@@ -6,11 +6,13 @@
 #include "global_vars.h"
 #include "message_box.h"
 #include "settings_number.h"
+#include "settings_read.h"
 #include "startup_boxes.h"
 #include "widget.h"
 #include "window_position.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QScreen>
@@ -69,6 +71,22 @@ static QString style_sheet_text(QByteArray bytes)
     return QString::fromLatin1(bytes.constData());
 }
 
+// A FIFO would block the start, a device never end it: only regular files
+// are read, and anything else is told.
+static bool files_readable()
+{
+    for (const QString &name : {QStringLiteral("settings.cfg"), QStringLiteral("style.qss")}) {
+        const QString why = why_not_readable(name);
+        if (!why.isEmpty()) {
+            result_box(QMessageBox::Warning,
+                       QStringLiteral("Файл %1 в папке %2 не удаётся прочитать: %3.")
+                           .arg(name, QDir::toNativeSeparators(QDir::currentPath()), why));
+            return false;
+        }
+    }
+    return true;
+}
+
 static QVector<QRect> screen_areas()
 {
     QVector<QRect> areas;
@@ -88,6 +106,9 @@ int qMain(int argc, char **argv)
     // Before the style sheet, which draws on top of the style it finds.
     a.setStyle(new FocusRingStyle(a.style()->objectName()));
 
+    set_up_message_font();
+    if (!files_readable())
+        return 1;
     QFile file(QStringLiteral("style.qss"));
     file.open(QIODevice::ReadOnly);
     const QString sty = style_sheet_text(file.readAll());
@@ -97,12 +118,11 @@ int qMain(int argc, char **argv)
     a.setOrganizationName(QStringLiteral("Orvanteq"));
     a.setOrganizationDomain(QStringLiteral("orvanteq.example"));
     a.setApplicationName(QStringLiteral("Vellomin"));
-    a.setApplicationVersion(QStringLiteral("2.5"));
+    a.setApplicationVersion(QStringLiteral(VELLOMIN_VERSION));
 
     const int h_offset = window_offset(QStringLiteral("view/h_offset"));
     const int v_offset = window_offset(QStringLiteral("view/w_offset"));
 
-    set_up_message_font();
     // Before anything may write the file, a backup of a broken one included.
     const std::unique_ptr<QLockFile> lock = lock_working_folder(conf->fileName());
     if (!lock || !settings_usable(*conf))

@@ -1,6 +1,9 @@
 #include "schedule.h"
 
 #include "alarm_time.h"
+#include "settings_counts.h"
+#include "settings_number.h"
+#include "settings_read.h"
 #include "widget_state.h"
 
 #include <QDateTime>
@@ -20,25 +23,9 @@ Schedule current_schedule()
     return s;
 }
 
-static QString key(const char *prefix, int index)
-{
-    return QLatin1String(prefix) + QString::number(index + 1);
-}
-
-static bool read_count(QSettings &settings, const char *name, int &count, QString &error)
-{
-    bool ok = false;
-    count = settings.value(QLatin1String(name), QVariant()).toInt(&ok);
-    if (!ok)
-        error = QStringLiteral("нет числа %1").arg(QLatin1String(name));
-    else if (count < 0)
-        error = QStringLiteral("%1 не может быть отрицательным").arg(QLatin1String(name));
-    return ok && count >= 0;
-}
-
 bool schedule_from_settings(QSettings &settings, Schedule &s, QString &error)
 {
-    const QSettings::Status read_status = settings.status();
+    const QSettings::Status read_status = settings_status(settings);
     if (read_status == QSettings::AccessError) {
         error = QStringLiteral("файл не удаётся прочитать");
         return false;
@@ -47,24 +34,18 @@ bool schedule_from_settings(QSettings &settings, Schedule &s, QString &error)
         error = QStringLiteral("часть файла не удаётся прочитать");
         return false;
     }
-    if (!read_count(settings, "NUM_BOX", s.boxes, error)
-        || !read_count(settings, "NUM_BOX_CALL", s.calls, error))
+    if (read_counts(settings, s.boxes, s.calls, &error) != Counts::Fit)
         return false;
-    if (qint64(s.boxes) * s.calls > MAX_SLOTS) {
-        error = QStringLiteral("NUM_BOX × NUM_BOX_CALL больше %1").arg(MAX_SLOTS);
-        return false;
-    }
     s.names.clear();
     for (int b = 0; b < s.boxes; ++b)
         s.names << settings.value(key("names/name", b), QVariant()).toString();
-    s.times.clear();
-    s.on.clear();
-    s.set.clear();
+    s.times.fill(0, s.boxes * s.calls);
+    s.on.fill(false, s.boxes * s.calls);
+    s.set.fill(false, s.boxes * s.calls);
     for (int i = 0; i < s.boxes * s.calls; ++i) {
-        bool stored = false;
-        s.times << settings.value(key("times/time", i), QVariant()).toUInt(&stored);
-        s.set << stored;
-        s.on << (stored && settings.value(key("used/use", i), QVariant()).toInt() == 1);
+        bool on = false;
+        s.set[i] = stored_slot(settings, i, s.times[i], on);
+        s.on[i] = on;
     }
     return true;
 }
@@ -159,8 +140,13 @@ QVector<DoseTime> schedule_day(const Schedule &s)
     return day;
 }
 
-static QString csv_field(const QString &text)
+// A spreadsheet takes a cell that starts with = + - @ (or a tab or CR
+// before one) for a formula; an apostrophe first makes it plain text.
+static QString csv_field(const QString &value)
 {
+    static const QString formula = QStringLiteral("=+-@\t\r");
+    const QString text
+        = !value.isEmpty() && formula.contains(value[0]) ? QLatin1Char('\'') + value : value;
     static const QString special = QStringLiteral(",\"\r\n");
     bool quote = text != text.trimmed();
     for (const QChar c : text)

@@ -1,60 +1,127 @@
 #include "settings_file.h"
 
-#include "whole_file.h"
+#include "file_errors.h"
+#include "file_system.h"
+#include "settings_ini.h"
+#include "settings_read.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
-#include <QTemporaryDir>
+
+#include <cerrno>
 
 bool broken_copy_in_backup = false;
 
-// The bytes come from Qt's own INI writer, so keys, value types and the \x
-// escapes stay as Qt has always written them. Its write can fail unseen
-// (above), so the scratch file is read back, under another name because
-// Qt answers from its cache for a file it has just written, and must give
-// every key and value again.
-static bool render(const QVariantMap &keys, QByteArray &bytes, QString &why)
+static QByteArray bytes_of(const QString &path, bool &read)
 {
-    QTemporaryDir scratch;
-    const QString written = scratch.filePath(QStringLiteral("written.cfg"));
-    const QString reread = scratch.filePath(QStringLiteral("reread.cfg"));
-    if (scratch.isValid()) {
-        QSettings out(written, QSettings::IniFormat);
-        for (auto k = keys.cbegin(); k != keys.cend(); ++k)
-            out.setValue(k.key(), k.value());
-        out.sync();
-    }
-    QFile file(reread);
-    if (!QFile::rename(written, reread) || !file.open(QIODevice::ReadOnly)) {
-        why = QStringLiteral("не удалось записать временный файл в %1")
-                  .arg(QDir::toNativeSeparators(QDir::tempPath()));
-        return false;
-    }
-    bytes = file.readAll();
-    QSettings back(reread, QSettings::IniFormat);
-    bool same = back.status() == QSettings::NoError && back.allKeys() == keys.keys();
-    for (auto k = keys.cbegin(); same && k != keys.cend(); ++k)
-        same = back.value(k.key()) == k.value();
-    if (!same)
-        why = QStringLiteral("файл записался не полностью (возможно, на диске нет места)");
-    return same;
+    QFile file(path);
+    read = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = read ? file.readAll() : QByteArray();
+    read = read && bytes.size() == file.size();
+    return bytes;
 }
 
-// settings reads the file again only when its size or time stamp differs
-// from what it last read; a FAT stick's two-second stamps can hide two
-// saves of one size, so the stamp is moved on.
-static void reread(QSettings &settings, qint64 old_size, const QDateTime &old_time)
+// Every write() count is checked: Qt 5.15's buffered QSaveFile misses a
+// failure of the last write and renames a short file into place.
+static bool write_all(QFileDevice &file, const QByteArray &bytes, QString &why)
 {
-    const QFileInfo now(settings.fileName());
+    for (qint64 done = 0; done < bytes.size();) {
+        errno = 0;
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            why = file_reason(file, errno);
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// Synced once and renamed over the old file by commit; then the folder is
+// synced, so that a power cut cannot bring the old file back; then the
+// file is read again, since a full stick can take a write and keep less.
+static bool write_durably(const QString &path, const QByteArray &bytes, QString &why,
+                          bool &replaced)
+{
+    replaced = false;
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        why = file_reason(file, errno);
+        return false;
+    }
+    if (!write_all(file, bytes, why))
+        return false; // the destructor drops the half-written copy
+    errno = 0;
+    if (!file.commit()) {
+        why = file_reason(file, errno);
+        return false;
+    }
+    replaced = true;
+    errno = 0;
+    if (!sync_folder(QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath())) {
+        why = errno_reason(errno);
+        if (why.isEmpty())
+            why = QStringLiteral("папку не удалось записать на диск");
+        return false;
+    }
+    bool read = false;
+    if (bytes_of(path, read) != bytes || !read) {
+        why = QStringLiteral("файл записался не полностью (возможно, на диске нет места)");
+        return false;
+    }
+    return true;
+}
+
+// The file as it was, under a second name where the file system allows
+// (the save then gives settings.cfg a new file), else copied; no sync,
+// since the new file is synced after it and the copy only matters while
+// the disk works.
+static bool keep_backup(const QString &path, const QByteArray &old, QString &why)
+{
+    const QString backup = path + QStringLiteral(".bak");
+    QFile::remove(backup);
+    if (hard_link(QFileInfo(path).canonicalFilePath(), backup))
+        return true;
+    QFile copy(backup);
+    errno = 0;
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        why = file_reason(copy, errno);
+        return false;
+    }
+    if (!write_all(copy, old, why)) {
+        copy.remove();
+        return false;
+    }
+    return true;
+}
+
+// A settings object reads the file again only when its size or time stamp
+// differs from what it last read; a FAT stick's two-second stamps can hide
+// two saves of one size, so the stamp is moved on.
+static void show_change(const QString &path, qint64 old_size, const QDateTime &old_time)
+{
+    const QFileInfo now(path);
     if (now.size() == old_size && now.lastModified() == old_time) {
-        QFile file(now.filePath());
+        QFile file(path);
         if (file.open(QIODevice::ReadWrite))
             file.setFileTime(old_time.addSecs(2), QFileDevice::FileModificationTime);
     }
-    settings.sync();
+}
+
+static bool can_replace(const QFileInfo &file, QString &why)
+{
+    if (!file.exists())
+        return true;
+    if (!file.isFile())
+        why = QStringLiteral("это не обычный файл");
+    else if (!file.isWritable())
+        why = QStringLiteral("файл только для чтения");
+    return why.isEmpty();
 }
 
 bool save_settings(QSettings &settings, const SettingsValues &values, bool must_exist, QString &why)
@@ -74,36 +141,36 @@ bool save_settings(QSettings &settings, const SettingsValues &values, bool must_
         why = QStringLiteral("файл удалён или перемещён");
         return false;
     }
+    if (!can_replace(file, why))
+        return false;
     const qint64 old_size = file.size();
     const QDateTime old_time = file.lastModified();
+    bool read = !exists;
+    const QByteArray old = exists ? bytes_of(file.filePath(), read) : QByteArray();
+    if (!read) {
+        why = QStringLiteral("файл не читается");
+        return false;
+    }
 
     // Keys the program does not write stay as the file has them now.
-    settings.sync();
-    QVariantMap keys;
-    for (const QString &key : settings.allKeys())
-        keys.insert(key, settings.value(key));
-    for (const auto &value : values)
-        keys.insert(value.first, value.second);
-
-    if (exists && !broken_copy_in_backup) {
-        QFile current(file.filePath());
-        if (!current.open(QIODevice::ReadOnly)) {
-            why = current.errorString();
-            return false;
-        }
-        const QByteArray old = current.readAll();
-        if (old.size() != current.size()) {
-            why = current.errorString();
-            return false;
-        }
-        if (!write_whole_file(file.filePath() + QStringLiteral(".bak"), old, why)) {
-            why = QStringLiteral("копию settings.cfg.bak сохранить не удалось: ") + why;
-            return false;
-        }
-    }
     QByteArray bytes;
-    if (!render(keys, bytes, why) || !write_whole_file(file.filePath(), bytes, why))
+    if (!settings_ini(settings_map(old), values, file.absolutePath(), bytes, why))
         return false;
-    reread(settings, old_size, old_time);
+
+    if (exists && !broken_copy_in_backup && !keep_backup(file.filePath(), old, why)) {
+        why = QStringLiteral("копию settings.cfg.bak сохранить не удалось: ") + why;
+        return false;
+    }
+    bool replaced = false;
+    if (!write_durably(file.filePath(), bytes, why, replaced)) {
+        // What was read back is not what was meant: the old file goes back.
+        QString ignored;
+        if (replaced && exists)
+            write_durably(file.filePath(), old, ignored, replaced);
+        else if (replaced)
+            QFile::remove(file.filePath());
+        return false;
+    }
+    show_change(file.filePath(), old_size, old_time);
     return true;
 }

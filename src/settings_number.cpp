@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include <limits>
+
 bool stored_number(const QSettings &settings, const QString &key, qint64 low, qint64 high,
                    qint64 &value)
 {
@@ -10,5 +12,22 @@ bool stored_number(const QSettings &settings, const QString &key, qint64 low, qi
     if (!ok || number < low || number > high)
         return false;
     value = number;
+    return true;
+}
+
+QString key(const char *prefix, int index)
+{
+    return QLatin1String(prefix) + QString::number(index + 1);
+}
+
+bool stored_slot(const QSettings &settings, int slot, quint32 &time, bool &on)
+{
+    qint64 t = 0, flag = 0;
+    on = false;
+    if (!stored_number(settings, key("times/time", slot), 0, std::numeric_limits<quint32>::max(),
+                       t))
+        return false;
+    time = quint32(t);
+    on = stored_number(settings, key("used/use", slot), 0, 1, flag) && flag == 1;
     return true;
 }

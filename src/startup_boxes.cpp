@@ -4,6 +4,7 @@
 #include "message_box.h"
 #include "settings_counts.h"
 #include "settings_file.h"
+#include "settings_read.h"
 #include "widget_state.h"
 
 #include <QDir>
@@ -59,8 +60,10 @@ static bool ask_counts(QSettings &settings)
         const SettingsValues counts = {{QStringLiteral("NUM_BOX"), dialog.boxes()},
                                        {QStringLiteral("NUM_BOX_CALL"), dialog.calls()}};
         QString why;
-        if (save_settings(settings, counts, existed, why))
+        if (save_settings(settings, counts, existed, why)) {
+            settings.sync(); // the window reads the counts just saved
             return true;
+        }
         result_box(QMessageBox::Warning,
                    QStringLiteral("Ошибка записи настроек\n%1: %2")
                        .arg(QDir::toNativeSeparators(settings.fileName()), why));
@@ -71,11 +74,16 @@ static bool ask_counts(QSettings &settings)
 bool settings_usable(QSettings &settings)
 {
     // Only the settings object that read the file first sees its faults.
-    const QSettings::Status status = settings.status();
+    const QSettings::Status status = settings_status(settings);
     if (status == QSettings::FormatError)
         keep_broken_settings();
     else if (status == QSettings::AccessError)
-        result_box(QMessageBox::Warning, QStringLiteral("Файл settings.cfg не удаётся прочитать."));
+        result_box(QMessageBox::Warning,
+                   QStringLiteral("Файл settings.cfg в папке %1 не удаётся прочитать: %2.")
+                       .arg(QDir::toNativeSeparators(QFileInfo(settings.fileName()).absolutePath()),
+                            QFileInfo(settings.fileName()).isReadable()
+                                ? QStringLiteral("ошибка чтения")
+                                : QStringLiteral("нет прав доступа")));
 
     int boxes, calls;
     const Counts counts = read_counts(settings, boxes, calls);

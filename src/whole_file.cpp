@@ -1,16 +1,12 @@
 #include "whole_file.h"
 
+#include "file_errors.h"
+
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
 
-// The system's own text, but a full disk in the user's words.
-static QString reason(const QFileDevice &file)
-{
-    if (file.error() == QFileDevice::ResourceError)
-        return QStringLiteral("на диске нет места");
-    return file.errorString();
-}
+#include <cerrno>
 
 // Qt 5.15's QSaveFile::commit misses a failure of the last buffered write
 // and renames a short file into place. Unbuffered, every write() count is
@@ -19,20 +15,23 @@ static QString reason(const QFileDevice &file)
 bool write_whole_file(const QString &path, const QByteArray &bytes, QString &why)
 {
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        why = reason(file);
+        why = file_reason(file, errno);
         return false;
     }
     for (qint64 done = 0; done < bytes.size();) {
+        errno = 0;
         const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
         if (n <= 0) {
-            why = reason(file); // the destructor drops the half-written copy
+            why = file_reason(file, errno); // the destructor drops the half-written copy
             return false;
         }
         done += n;
     }
+    errno = 0;
     if (!file.commit()) {
-        why = reason(file);
+        why = file_reason(file, errno);
         return false;
     }
     return true;

@@ -15,8 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <limits>
-
 hid::InterfaceList *PnPhandle = nullptr;
 hid::Device *DevHandle = nullptr;
 HidCaps Caps;
@@ -32,11 +30,6 @@ int NUM_BOX_CALL = 0;
 int NUM_CALLS = 0;
 int idx = 0;
 QDateTime dt;
-
-static QString key(const char *prefix, int index)
-{
-    return QLatin1String(prefix) + QString::number(index + 1);
-}
 
 Widget::Widget(QWidget *parent)
     : QWidget(parent)
@@ -92,17 +85,16 @@ Widget::~Widget()
 void Widget::load_schedule()
 {
     load_names();
-    const qint64 latest = std::numeric_limits<quint32>::max();
     QVector<bool> stored(NUM_CALLS);
     for (int i = 0; i < NUM_CALLS; ++i) {
-        qint64 time = 0, flag = 0;
-        if (!stored_number(*conf, key("times/time", i), 0, latest, time))
+        bool on = false;
+        quint32 time = 0;
+        if (!stored_slot(*conf, i, time, on))
             continue;
         stored[i] = true;
         time_set[i] = 1;
-        u_time[i] = quint32(time);
-        stored_number(*conf, key("used/use", i), 0, 1, flag);
-        is_used[i] = uchar(flag);
+        u_time[i] = time;
+        is_used[i] = on ? 1 : 0;
     }
     if (select_slot()) {
         if (stored[idx])
@@ -114,6 +106,7 @@ void Widget::load_schedule()
 // Every box's name from the file, and the selected box's into the field.
 void Widget::load_names()
 {
+    conf->sync(); // the file as it is now, the last save included
     for (int i = 0; i < NUM_BOX; ++i)
         drug_name[i] = conf->value(key("names/name", i), QVariant()).toString();
     if (ui->comboBox->currentIndex() >= 0)

@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include "settings_read.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -27,7 +29,9 @@ void write_settings(const QByteArray &ini)
     file.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000 + ++generation),
                      QFileDevice::FileModificationTime);
     file.close();
-    QSettings(QStringLiteral("settings.cfg"), QSettings::IniFormat).sync();
+    // Through the program's own reader: the toolkit's would fill the shared
+    // cache with its own reading of the file.
+    QScopedPointer<QSettings>(open_settings(QStringLiteral("settings.cfg")))->sync();
 }
 
 QByteArray read_settings()

@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCodec>
 
 #include <algorithm>
 
@@ -33,9 +34,25 @@ private slots:
     void failures();
     void full_disk_leaves_no_cut_file_data();
     void full_disk_leaves_no_cut_file();
+    void slots_as_stored_data();
+    void slots_as_stored();
+    void names_in_every_encoding_data();
+    void names_in_every_encoding();
+    void formulas_are_neutralised_data();
+    void formulas_are_neutralised();
+    void settings_file_is_never_written_over_data();
+    void settings_file_is_never_written_over();
+    void only_a_regular_settings_file_is_read_data();
+    void only_a_regular_settings_file_is_read();
+    void failed_writes_leave_no_cut_file_data();
+    void failed_writes_leave_no_cut_file();
+    void options_with_equals_data();
+    void options_with_equals();
 
 private:
     Run run(const QStringList &args, const QStringList &env = {});
+    void put(const QString &name, const QByteArray &bytes);
+    QByteArray csv_of(const QByteArray &settings);
     void write_sample(const QString &general = {});
     QString path(const QString &name) const { return dir->filePath(name); }
     QByteArray pdf_text(const QString &file, const QStringList &options = {});
@@ -73,6 +90,25 @@ Run TestCommandLine::run(const QStringList &args, const QStringList &extra)
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+void TestCommandLine::put(const QString &name, const QByteArray &bytes)
+{
+    QFile f(path(name));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
+
+// The CSV's rows, the header left out; empty when the export failed.
+QByteArray TestCommandLine::csv_of(const QByteArray &settings)
+{
+    put("settings.cfg", settings);
+    const Run r = run({"--schedule-csv", "out.csv"});
+    QFile csv(path("out.csv"));
+    if (r.exit_code != 0 || !csv.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray all = csv.readAll();
+    return all.mid(all.indexOf('\n') + 1);
 }
 
 // The sample file, and what a save of the window stores into it.
@@ -231,20 +267,41 @@ void TestCommandLine::failures_data()
     QTest::newRow("no counts") << QByteArray("[view]\nh_offset=1\n")
                                << QStringList {"--schedule-pdf", "a.pdf"} << "settings.cfg"
                                << "нет числа NUM_BOX";
-    QTest::newRow("more slots than the device takes")
+    QTest::newRow("2^31 boxes, not called negative")
+        << QByteArray("[General]\nNUM_BOX=2147483648\nNUM_BOX_CALL=1\n")
+        << QStringList {"--schedule-csv", "a.csv"} << "settings.cfg"
+        << "NUM_BOX должно быть целым числом от 0 до 254";
+    QTest::newRow("2^32 + 1 boxes, not wrapped round to 1")
+        << QByteArray("[General]\nNUM_BOX=4294967297\nNUM_BOX_CALL=1\n")
+        << QStringList {"--schedule-csv", "a.csv"} << "settings.cfg"
+        << "NUM_BOX должно быть целым числом от 0 до 254";
+    QTest::newRow("a count in hexadecimal")
+        << QByteArray("[General]\nNUM_BOX=0x10\nNUM_BOX_CALL=1\n")
+        << QStringList {"--schedule-csv", "a.csv"} << "settings.cfg"
+        << "NUM_BOX должно быть целым числом от 0 до 254";
+    // A FIFO of the test's own stands for a device such as /dev/full,
+    // which a faulty export run as root would replace.
+    QTest::newRow("CSV into a FIFO or a device")
+        << counts << QStringList {"--schedule-csv", "fifo.csv"} << "fifo.csv"
+        << "это не обычный файл, экспорт в него не записывается";
+    QTest::newRow("more boxes than the device takes")
         << QByteArray("[General]\nNUM_BOX=255\nNUM_BOX_CALL=1\n")
         << QStringList {"--schedule-csv", "a.csv"} << "settings.cfg"
-        << "больше 254";
+        << "NUM_BOX должно быть целым числом от 0 до 254";
+    QTest::newRow("more slots than the device takes")
+        << QByteArray("[General]\nNUM_BOX=15\nNUM_BOX_CALL=17\n")
+        << QStringList {"--schedule-csv", "a.csv"} << "settings.cfg"
+        << "NUM_BOX × NUM_BOX_CALL больше 254";
     QTest::newRow("a file that cannot be read whole")
         << counts + "[names\nname1=x\n"
         << QStringList {"--schedule-csv", "a.csv"} << "settings.cfg"
         << "часть файла не удаётся прочитать";
     QTest::newRow("CSV into a missing folder")
         << counts << QStringList {"--schedule-csv", "missing/a.csv"} << "missing/a.csv"
-        << "No such file";
+        << "нет такого файла или папки";
     QTest::newRow("PDF into a missing folder")
         << counts << QStringList {"--schedule-pdf", "missing/a.pdf"} << "missing/a.pdf"
-        << "No such file";
+        << "нет такого файла или папки";
 }
 
 void TestCommandLine::failures()
@@ -258,12 +315,232 @@ void TestCommandLine::failures()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(settings);
     }
+    if (file == "fifo.csv")
+        QCOMPARE(QProcess::execute("mkfifo", {path(file)}), 0);
     const Run r = run(args);
     QVERIFY(r.exit_code > 0);
     const QString err = QString::fromUtf8(r.err);
     QCOMPARE(err.count('\n'), 1);
     QVERIFY2(err.contains(file) && err.contains(reason), qPrintable(err));
-    QVERIFY(!QFile::exists(path(args.last())));
+    QVERIFY(!QFileInfo(path(args.last())).isFile());
+}
+
+void TestCommandLine::slots_as_stored_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // the [times] and [used] lines of box 1
+    QTest::addColumn<QByteArray>("row");
+    QTest::newRow("set and on") << QByteArray("[times]\ntime1=1767249000\n[used]\nuse1=1\n")
+                                << QByteArray("1,,1,09:30,вкл.\r\n");
+    QTest::newRow("set and off") << QByteArray("[times]\ntime1=1767249000\n[used]\nuse1=0\n")
+                                 << QByteArray("1,,1,09:30,выкл.\r\n");
+    // A switch without a time rings at no time at all.
+    QTest::newRow("on without a time")
+        << QByteArray("[used]\nuse1=1\n") << QByteArray("1,,1,,выкл.\r\n");
+    QTest::newRow("a leading zero is still decimal")
+        << QByteArray("[times]\ntime1=01767249000\n[used]\nuse1=1\n")
+        << QByteArray("1,,1,09:30,вкл.\r\n");
+    QTest::newRow("a time in hexadecimal is no time")
+        << QByteArray("[times]\ntime1=0x6955f268\n[used]\nuse1=1\n")
+        << QByteArray("1,,1,,выкл.\r\n");
+    QTest::newRow("a switch in hexadecimal is off")
+        << QByteArray("[times]\ntime1=1767249000\n[used]\nuse1=0x1\n")
+        << QByteArray("1,,1,09:30,выкл.\r\n");
+}
+
+void TestCommandLine::slots_as_stored()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, row);
+    QCOMPARE(csv_of("[General]\nNUM_BOX=1\nNUM_BOX_CALL=1\n" + stored), row);
+    // Counts are decimal too: "012" is twelve boxes, not ten.
+    const QByteArray twelve = csv_of("[General]\nNUM_BOX=012\nNUM_BOX_CALL=1\n");
+    QCOMPARE(twelve.count('\n'), 12);
+}
+
+void TestCommandLine::names_in_every_encoding_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    const QString text = QString::fromUtf8("[General]\nNUM_BOX=1\nNUM_BOX_CALL=1\n"
+                                           "[names]\nname1=Аспирин, 500 мг\n");
+    QTest::newRow("UTF-8") << text.toUtf8();
+    QTest::newRow("UTF-8 with a byte order mark") << "\xEF\xBB\xBF" + text.toUtf8();
+    QTest::newRow("Windows-1251") << QTextCodec::codecForName("Windows-1251")->fromUnicode(text);
+    QTest::newRow("UTF-16 LE with a byte order mark")
+        << QTextCodec::codecForName("UTF-16LE")->fromUnicode(QChar(0xFEFF) + text);
+    QTest::newRow("UTF-16 BE with a byte order mark")
+        << QTextCodec::codecForName("UTF-16BE")->fromUnicode(QChar(0xFEFF) + text);
+}
+
+void TestCommandLine::names_in_every_encoding()
+{
+    QFETCH(QByteArray, settings);
+    QCOMPARE(csv_of(settings), QByteArray("1,\"Аспирин, 500 мг\",1,,выкл.\r\n"));
+}
+
+void TestCommandLine::formulas_are_neutralised_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("cell");
+    QTest::newRow("=") << "=HYPERLINK(\"http://x\")"
+                       << QByteArray("\"'=HYPERLINK(\"\"http://x\"\")\"");
+    QTest::newRow("+") << "+1" << QByteArray("'+1");
+    QTest::newRow("-") << "-2+3" << QByteArray("'-2+3");
+    QTest::newRow("@") << "@SUM(A1)" << QByteArray("'@SUM(A1)");
+    QTest::newRow("tab") << "\t=1" << QByteArray("'\t=1");
+    QTest::newRow("carriage return") << "\r=1" << QByteArray("\"'\r=1\"");
+    QTest::newRow("= later is plain") << "a=b" << QByteArray("a=b");
+}
+
+// A spreadsheet would run these as formulas.
+void TestCommandLine::formulas_are_neutralised()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, cell);
+    put("settings.cfg", "[General]\nNUM_BOX=1\nNUM_BOX_CALL=1\n");
+    {
+        QSettings s(path("settings.cfg"), QSettings::IniFormat);
+        s.setValue("names/name1", name);
+    }
+    QFile f(path("settings.cfg"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(csv_of(f.readAll()), "1," + cell + ",1,,выкл.\r\n");
+}
+
+void TestCommandLine::settings_file_is_never_written_over_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("named"); // as the line names it
+    QTest::newRow("CSV by name") << QStringList {"--schedule-csv", "settings.cfg"}
+                                 << "settings.cfg";
+    // FOLDER stands for the working folder's name, DIR for its path.
+    QTest::newRow("CSV by another path")
+        << QStringList {"--schedule-csv", "../FOLDER/settings.cfg"} << "../FOLDER/settings.cfg";
+    QTest::newRow("CSV through a link") << QStringList {"--schedule-csv", "link.csv"} << "link.csv";
+    QTest::newRow("PDF by its full path")
+        << QStringList {"--schedule-pdf=DIR/settings.cfg"} << "DIR/settings.cfg";
+}
+
+void TestCommandLine::settings_file_is_never_written_over()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, named);
+    for (QString *text : {&args.last(), &named}) {
+        text->replace("FOLDER", QFileInfo(dir->path()).fileName());
+        text->replace("DIR", dir->path());
+    }
+    write_sample();
+    QVERIFY(QFile::link("settings.cfg", path("link.csv")));
+    QFile before(path("settings.cfg"));
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray settings = before.readAll();
+    const Run r = run(args);
+    QCOMPARE(r.exit_code, 1);
+    const QString err = QString::fromUtf8(r.err);
+    QCOMPARE(err.count('\n'), 1);
+    QVERIFY2(err.contains(named + ": это файл настроек"), qPrintable(err));
+    QFile after(path("settings.cfg"));
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), settings);
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList({"link.csv", "settings.cfg"}));
+}
+
+void TestCommandLine::only_a_regular_settings_file_is_read_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder") << "folder"
+                              << "это папка, а не файл";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "это не обычный файл, а канал или устройство";
+    QTest::newRow("a link to a device") << "device"
+                                        << "это не обычный файл, а канал или устройство";
+}
+
+// One line and status 1, at once: a FIFO would block the read, a device
+// never end it.
+void TestCommandLine::only_a_regular_settings_file_is_read()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString settings = path("settings.cfg");
+    if (kind == "folder")
+        QVERIFY(QDir().mkdir(settings));
+    else if (kind == "fifo")
+        QCOMPARE(QProcess::execute("mkfifo", {settings}), 0);
+    else
+        QVERIFY(QFile::link("/dev/zero", settings));
+    const Run r = run({"--schedule-csv", "a.csv"});
+    QCOMPARE(r.exit_code, 1);
+    QCOMPARE(QString::fromUtf8(r.err), QString("vellomin: %1: %2\n").arg(settings, reason));
+    QVERIFY(!QFile::exists(path("a.csv")));
+}
+
+void TestCommandLine::failed_writes_leave_no_cut_file_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("fault"); // for the shim
+    QTest::addColumn<QString>("reason");
+    const QString full = "на диске нет места";
+    QTest::newRow("CSV, no room") << "--schedule-csv"
+                                  << "ENOSPC_AFTER=0" << full;
+    QTest::newRow("CSV, room for half") << "--schedule-csv"
+                                        << "ENOSPC_AFTER=300" << full;
+    QTest::newRow("CSV, the file cannot be put in place") << "--schedule-csv"
+                                                          << "FAIL_RENAMES=1"
+                                                          << "ошибка чтения или записи на диске";
+    QTest::newRow("PDF, no room") << "--schedule-pdf"
+                                  << "ENOSPC_AFTER=0" << full;
+    QTest::newRow("PDF, room for part") << "--schedule-pdf"
+                                        << "ENOSPC_AFTER=4096" << full;
+    QTest::newRow("PDF, the file cannot be put in place") << "--schedule-pdf"
+                                                          << "FAIL_RENAMES=1"
+                                                          << "ошибка чтения или записи на диске";
+}
+
+// The disk fills while the export is written, or the written file cannot
+// take its name: a failure, and no file.
+void TestCommandLine::failed_writes_leave_no_cut_file()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    write_sample();
+    const Run r = run(
+        {option, "out"},
+        {"LD_PRELOAD=" ENOSPC_SHIM, fault, "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"});
+    QCOMPARE(r.exit_code, 1);
+    QCOMPARE(QString::fromUtf8(r.err), "vellomin: out: " + reason + "\n");
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList({"settings.cfg"}));
+}
+
+void TestCommandLine::options_with_equals_data()
+{
+    QTest::addColumn<QString>("arg");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("--schedule-pdf=FILE") << "--schedule-pdf=out.pdf" << 0 << QByteArray();
+    QTest::newRow("--schedule-csv=FILE") << "--schedule-csv=out.csv" << 0 << QByteArray();
+    QTest::newRow("an empty --schedule-csv=")
+        << "--schedule-csv=" << 2 << QByteArray("vellomin: --schedule-csv: не указан файл\n");
+    QTest::newRow("an empty --schedule-pdf=")
+        << "--schedule-pdf=" << 2 << QByteArray("vellomin: --schedule-pdf: не указан файл\n");
+}
+
+void TestCommandLine::options_with_equals()
+{
+    QFETCH(QString, arg);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+    write_sample();
+    const Run r = run({arg});
+    QCOMPARE(r.exit_code, status);
+    QCOMPARE(r.err, err);
+    const QString file = arg.section('=', 1);
+    QCOMPARE(QFileInfo(path(file)).isFile(), !file.isEmpty());
+    if (!file.isEmpty())
+        QVERIFY(QFileInfo(path(file)).size() > 100);
 }
 
 void TestCommandLine::full_disk_leaves_no_cut_file_data()

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <unistd.h>
+
 static bool child_mode = false;
 static bool hold = false; // keep the window open until killed
 
@@ -55,6 +57,8 @@ class TestFolderLock : public QObject
 private slots:
     void second_instance_is_refused();
     void lock_of_a_killed_program_is_taken_over();
+    void what_holds_the_lock_name_is_told_data();
+    void what_holds_the_lock_name_is_told();
 };
 
 static const QByteArray SETTINGS = "[General]\nNUM_BOX=4\nNUM_BOX_CALL=3\n[names]\nname1=First\n";
@@ -150,6 +154,50 @@ void TestFolderLock::lock_of_a_killed_program_is_taken_over()
     QCOMPARE(run.exit_code, 0);
     QVERIFY(bytes_of(dir.filePath("settings.cfg")).contains("time12="));
     QVERIFY(!QFileInfo::exists(dir.filePath("settings.cfg.lock")));
+}
+
+void TestFolderLock::what_holds_the_lock_name_is_told_data()
+{
+    QTest::addColumn<bool>("folder"); // else a lock file nobody may read
+    QTest::addColumn<QString>("says");
+    QTest::newRow("a folder named settings.cfg.lock")
+        << true
+        << "В папке %1 вместо файла settings.cfg.lock лежит папка с этим именем. "
+           "Удалите или переименуйте её.";
+    QTest::newRow("an unreadable settings.cfg.lock")
+        << false
+        << "Файл settings.cfg.lock в папке %1 не удаётся прочитать: нет прав доступа. "
+           "Если программа для этой папки не открыта, удалите этот файл.";
+}
+
+// Not "already open" for ever: the box says what is in the way.
+void TestFolderLock::what_holds_the_lock_name_is_told()
+{
+    QFETCH(bool, folder);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    put_settings(dir);
+    const QString lock = dir.filePath("settings.cfg.lock");
+    if (folder) {
+        QVERIFY(QDir().mkdir(lock));
+    } else {
+        if (geteuid() == 0)
+            QSKIP("root reads files whatever their mode");
+        QFile f(lock);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("12345\nvellomin\nhost\n");
+        f.close();
+        QVERIFY(f.setPermissions(QFileDevice::WriteOwner));
+    }
+    QProcess child;
+    start(child, dir, false);
+    const ProgramRun run = finish_program(child);
+    QVERIFY(run.exit_code > 0);
+    QCOMPARE(run.out.value("box.text"), says.arg(QDir::toNativeSeparators(dir.path())));
+    QCOMPARE(run.out.value("box.icon").toInt(), int(QMessageBox::Warning));
+    QVERIFY(!run.out.contains("visible"));
+    QCOMPARE(bytes_of(dir.filePath("settings.cfg")), SETTINGS);
+    QFile::setPermissions(lock, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 int main(int argc, char **argv)

@@ -4,6 +4,7 @@
 
 #include "fake_hid.h"
 #include "settings_file.h"
+#include "settings_read.h"
 #include "support.h"
 #include "widget.h"
 #include "widget_state.h"
@@ -11,8 +12,11 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSettings>
 #include <QStorageInfo>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextCodec>
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -27,6 +31,14 @@ private slots:
     void cleanup();
     void full_disk_keeps_the_old_file_data();
     void full_disk_keeps_the_old_file();
+    void faults_after_the_write_keep_the_old_file_data();
+    void faults_after_the_write_keep_the_old_file();
+    void saves_what_the_toolkit_writes_data();
+    void saves_what_the_toolkit_writes();
+    void hand_edited_names_are_read_whole_data();
+    void hand_edited_names_are_read_whole();
+    void nothing_is_written_outside_the_settings_folder();
+    void same_size_saves_are_read_again_on_coarse_clocks();
     void full_tmpfs_keeps_the_old_file_data();
     void full_tmpfs_keeps_the_old_file();
     void backup_holds_the_previous_generation();
@@ -58,6 +70,10 @@ static QByteArray bytes_of(const QString &file)
 }
 
 static void (*enospc_after)(long) = nullptr;
+static void (*lie_after)(long) = nullptr;
+static void (*fail_renames)(int) = nullptr;
+static void (*coarse_times)(int) = nullptr;
+static void (*no_hard_links)(int) = nullptr;
 
 // Ahead of now, so that no transfer moves them on and every save of the
 // schedule writes the same bytes.
@@ -70,6 +86,10 @@ static void fixed_times()
 void TestSettingsFile::initTestCase()
 {
     enospc_after = reinterpret_cast<void (*)(long)>(dlsym(RTLD_DEFAULT, "enospc_after"));
+    lie_after = reinterpret_cast<void (*)(long)>(dlsym(RTLD_DEFAULT, "lie_after"));
+    fail_renames = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "fail_renames"));
+    coarse_times = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "coarse_times"));
+    no_hard_links = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "no_hard_links"));
     folder = QDir::currentPath();
     path = QDir(folder).absoluteFilePath("settings.cfg");
 }
@@ -95,8 +115,13 @@ void TestSettingsFile::cleanup()
 {
     w.reset();
     broken_copy_in_backup = false;
-    if (enospc_after)
+    if (enospc_after) {
         enospc_after(-1);
+        fail_renames(0);
+        coarse_times(0);
+        no_hard_links(0);
+    }
+    qunsetenv("TMPDIR");
     QDir::setCurrent(folder);
 }
 
@@ -130,28 +155,32 @@ QByteArray TestSettingsFile::save_once()
 void TestSettingsFile::full_disk_keeps_the_old_file_data()
 {
     // Room for old_files times the old file and new_halves times half the
-    // new one, plus extra bytes. The save writes the backup, then the new
-    // file once to check it (Qt's own write), then once in place.
+    // new one, plus extra bytes. The backup is a second name of the old
+    // file where the file system has them, else a copy (FAT); then the new
+    // file is written once.
+    QTest::addColumn<bool>("links");
     QTest::addColumn<int>("old_files");
     QTest::addColumn<int>("new_halves");
     QTest::addColumn<int>("extra");
     QTest::addColumn<bool>("backup_made");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no room at all")
-        << 0 << 0 << 0 << false
-        << "копию settings.cfg.bak сохранить не удалось: на диске нет места";
-    QTest::newRow("room for the backup only")
-        << 1 << 0 << 0 << true
-        << QString("не удалось записать временный файл в %1").arg(QDir::tempPath());
-    // Where Qt says nothing and puts the short file in place.
-    QTest::newRow("room for the backup and half the new file")
-        << 1 << 1 << 0 << true << "файл записался не полностью (возможно, на диске нет места)";
+    const QString full = "на диске нет места";
+    QTest::newRow("no room at all") << true << 0 << 0 << 0 << true << full;
+    // Where Qt's buffered write says nothing and puts the short file in place.
+    QTest::newRow("room for half the new file") << true << 0 << 1 << 0 << true << full;
     QTest::newRow("room for all but the new file's last bytes")
-        << 1 << 4 << -10 << true << "на диске нет места";
+        << true << 0 << 2 << -10 << true << full;
+    QTest::newRow("no room at all, the backup copied")
+        << false << 0 << 0 << 0 << false
+        << "копию settings.cfg.bak сохранить не удалось: на диске нет места";
+    QTest::newRow("room for the backup only, copied") << false << 1 << 0 << 0 << true << full;
+    QTest::newRow("room for the copied backup and half the new file")
+        << false << 1 << 1 << 0 << true << full;
 }
 
 void TestSettingsFile::full_disk_keeps_the_old_file()
 {
+    QFETCH(bool, links);
     QFETCH(int, old_files);
     QFETCH(int, new_halves);
     QFETCH(int, extra);
@@ -162,6 +191,7 @@ void TestSettingsFile::full_disk_keeps_the_old_file()
     const QByteArray saved = save_once();
     QVERIFY(saved.contains("name1=\\x410"));
 
+    no_hard_links(!links);
     enospc_after(old_files * OLD.size() + new_halves * saved.size() / 2 + extra);
     const QList<SeenBox> boxes = save_all();
     enospc_after(-1);
@@ -178,21 +208,197 @@ void TestSettingsFile::full_disk_keeps_the_old_file()
     // Nothing in the window was lost: with room again, the same save works.
     QCOMPARE(save_all().size(), 1);
     QCOMPARE(read_settings(), saved);
+    QCOMPARE(bytes_of("settings.cfg.bak"), OLD);
+}
+
+void TestSettingsFile::faults_after_the_write_keep_the_old_file_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    // The write is taken whole and only half of it kept: the file read
+    // back is not what was meant.
+    QTest::newRow("the disk keeps half of what it takes")
+        << "lie"
+        << "файл записался не полностью (возможно, на диске нет места)";
+    QTest::newRow("the new file cannot replace the old one") << "rename"
+                                                             << "ошибка чтения или записи на диске";
+}
+
+void TestSettingsFile::faults_after_the_write_keep_the_old_file()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    if (!enospc_after)
+        QSKIP("enospc_shim is not preloaded (CTest preloads it)");
+    const QByteArray saved = save_once();
+    if (fault == "lie")
+        lie_after(OLD.size() + saved.size() / 2);
+    else
+        fail_renames(1);
+    const QList<SeenBox> boxes = save_all();
+    enospc_after(-1);
+    fail_renames(0);
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].text, FAILED.arg(path, reason));
+    QCOMPARE(read_settings(), OLD);
+    QCOMPARE(bytes_of("settings.cfg.bak"), OLD);
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden),
+             QStringList({"settings.cfg", "settings.cfg.bak"}));
+    QCOMPARE(save_all().size(), 1);
+    QCOMPARE(read_settings(), saved);
+}
+
+void TestSettingsFile::saves_what_the_toolkit_writes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Cyrillic") << QString::fromUtf8("Аспирин");
+    QTest::newRow("a comma") << "Aspirin, 500 mg";
+    QTest::newRow("a semicolon and an equals sign") << "x;y=z";
+    QTest::newRow("spaces at the ends") << " lead and trail ";
+    QTest::newRow("an at sign first") << "@home";
+    QTest::newRow("quotes and backslashes") << "say \"hi\" \\ there";
+    QTest::newRow("control characters") << QString("tab\there\nline\x01end");
+    QTest::newRow("a hex digit after an escape") << QString::fromUtf8("Ж1ЖaЖg");
+    QTest::newRow("beyond the first plane") << QString::fromUtf8("пилюля \xF0\x9F\x92\x8A");
+    QTest::newRow("empty") << QString();
+}
+
+// Byte for byte what the toolkit's INI writer writes for the same keys,
+// and read back as the same text, by the program and by the toolkit.
+void TestSettingsFile::saves_what_the_toolkit_writes()
+{
+    QFETCH(QString, name);
+    auto *field = child<QLineEdit>("lineEdit1");
+    field->setText(name);
+    drug_name[0] = name;
+    QCOMPARE(save_all().size(), 1);
+    const QByteArray saved = read_settings();
+
+    QTemporaryDir dir;
+    QSettings qt(dir.filePath("qt.cfg"), QSettings::IniFormat);
+    qt.setValue("NUM_BOX", "2");
+    qt.setValue("NUM_BOX_CALL", "3");
+    qt.setValue("view/h_offset", "7");
+    qt.setValue("names/name1", name);
+    qt.setValue("names/name2", drug_name[1]);
+    for (int i = 0; i < NUM_CALLS; ++i) {
+        qt.setValue(QString("times/time%1").arg(i + 1), u_time[i]);
+        qt.setValue(QString("used/use%1").arg(i + 1), int(is_used[i]));
+    }
+    qt.sync();
+    QCOMPARE(saved, bytes_of(dir.filePath("qt.cfg")));
+    QScopedPointer<QSettings> ours(open_settings(path));
+    QCOMPARE(ours->value("names/name1").toString(), name);
+    QCOMPARE(QSettings(path, QSettings::IniFormat).value("names/name1").toString(), name);
+}
+
+void TestSettingsFile::hand_edited_names_are_read_whole_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("name");
+    const QByteArray counts = "[General]\nNUM_BOX=2\nNUM_BOX_CALL=3\n";
+    const QString aspirin = QString::fromUtf8("Аспирин, 500 мг");
+    const QByteArray names = "[names]\nname1=";
+    const QByteArray utf8 = counts + names + aspirin.toUtf8() + "\n";
+    QTest::newRow("UTF-8") << utf8 << aspirin;
+    QTest::newRow("UTF-8 with a byte order mark") << "\xEF\xBB\xBF" + utf8 << aspirin;
+    QTest::newRow("a byte order mark before a section")
+        << QByteArray("\xEF\xBB\xBF") + names + aspirin.toUtf8() + "\n" + counts << aspirin;
+    QTest::newRow("Windows-1251") << counts + names
+            + QTextCodec::codecForName("Windows-1251")->fromUnicode(aspirin)
+            + "\n" << aspirin;
+    const QString text = QString::fromUtf8(utf8);
+    QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE")
+            + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2)
+                               << aspirin;
+    QTest::newRow("UTF-16 BE")
+        << QTextCodec::codecForName("UTF-16BE")->fromUnicode(QChar(0xFEFF) + text) << aspirin;
+    QTest::newRow("escapes, as the program writes") << counts
+            + "[names]\nname1=\"\\x410\\x441\\x43f\\x438\\x440\\x438\\x43d, 500 "
+              "\\x43c\\x433\"\n" << aspirin;
+    QTest::newRow("commas without quotes") << counts + "[names]\nname1=Aspirin,  500 mg , x\n"
+                                           << "Aspirin,  500 mg , x";
+    QTest::newRow("a comment after the name") << counts + "[names]\nname1=Aspirin, 5 mg ; note\n"
+                                              << "Aspirin, 5 mg";
+}
+
+// As typed in an editor; the next save keeps the name as read.
+void TestSettingsFile::hand_edited_names_are_read_whole()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, name);
+    write_settings(file);
+    w.reset(new Widget);
+    QCOMPARE(drug_name[0], name);
+    QCOMPARE(child<QLineEdit>("lineEdit1")->text(), name);
+    connect_device();
+    QCOMPARE(save_all().size(), 1);
+    const QByteArray saved = read_settings();
+    for (const char c : saved)
+        QVERIFY2(uchar(c) < 0x80, saved.constData()); // written with escapes
+    QVERIFY2(saved.startsWith("[General]\nNUM_BOX=2\nNUM_BOX_CALL=3\n"), saved.constData());
+    QScopedPointer<QSettings> again(open_settings(path));
+    QCOMPARE(again->value("names/name1").toString(), name);
+    QCOMPARE(again->value("NUM_BOX").toString(), QStringLiteral("2"));
+}
+
+// The system's temp folder may be full or read-only while the settings
+// folder has room.
+void TestSettingsFile::nothing_is_written_outside_the_settings_folder()
+{
+    qputenv("TMPDIR", QFile::encodeName(folder + "/no such folder"));
+    QCOMPARE(save_all().size(), 1);
+    QVERIFY(read_settings().contains("name1=\\x410"));
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({"settings.cfg", "settings.cfg.bak"}));
+}
+
+// On FAT, time stamps step by two seconds: two saves of one size within
+// them look alike, and the settings would answer from the first.
+void TestSettingsFile::same_size_saves_are_read_again_on_coarse_clocks()
+{
+    if (!coarse_times)
+        QSKIP("enospc_shim is not preloaded (CTest preloads it)");
+    auto *field = child<QLineEdit>("lineEdit1");
+    auto read_all = [this] {
+        fake_hid::script().words = {0, 0, 0, 0, 0, 0};
+        BoxAnswerer answerer;
+        answerer.then(BoxAnswerer::click("Ok"));
+        QTest::mouseClick(child<QWidget>("Btn_ReadAll"), Qt::LeftButton);
+        return answerer.boxes.value(0).text;
+    };
+    coarse_times(1);
+    // Both saves, and the read between them, well inside one two-second step.
+    while (QDateTime::currentMSecsSinceEpoch() % 2000 > 200)
+        QTest::qWait(20);
+    field->setText("First");
+    QCOMPARE(save_all().size(), 1);
+    QCOMPARE(read_all(), QStringLiteral("Данные получены"));
+    QCOMPARE(drug_name[0], QStringLiteral("First"));
+    field->setText("Later");
+    QCOMPARE(save_all().size(), 1);
+    QVERIFY(read_settings().contains("name1=Later"));
+    QCOMPARE(read_all(), QStringLiteral("Данные получены"));
+    QCOMPARE(drug_name[0], QStringLiteral("Later"));
 }
 
 void TestSettingsFile::full_tmpfs_keeps_the_old_file_data()
 {
+    QTest::addColumn<bool>("links");
     QTest::addColumn<int>("free_pages");
     QTest::addColumn<bool>("backup_made");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no page free")
-        << 0 << false << "копию settings.cfg.bak сохранить не удалось: на диске нет места";
-    QTest::newRow("one page free, for the backup") << 1 << true << "на диске нет места";
+    QTest::newRow("no page free") << true << 0 << true << "на диске нет места";
+    QTest::newRow("no page free, the backup copied")
+        << false << 0 << false << "копию settings.cfg.bak сохранить не удалось: на диске нет места";
+    QTest::newRow("one page free, for the copied backup")
+        << false << 1 << true << "на диске нет места";
 }
 
 // The same on a real file system, filled up to the page.
 void TestSettingsFile::full_tmpfs_keeps_the_old_file()
 {
+    QFETCH(bool, links);
     QFETCH(int, free_pages);
     QFETCH(bool, backup_made);
     QFETCH(QString, reason);
@@ -229,6 +435,10 @@ void TestSettingsFile::full_tmpfs_keeps_the_old_file()
     filler.close();
     QCOMPARE(QStorageInfo(folder).bytesAvailable(), qint64(free_pages * 4096));
 
+    if (no_hard_links)
+        no_hard_links(!links);
+    else if (!links)
+        QSKIP("enospc_shim is not preloaded (CTest preloads it)");
     const QList<SeenBox> boxes = save_all();
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes[1].text, FAILED.arg(path, reason));
@@ -309,6 +519,17 @@ void TestSettingsFile::vanished_file_or_folder_is_not_made_again()
     QFETCH(bool, moved);
     const QString gone = whole_folder ? folder : path;
     const QString elsewhere = gone + ".moved";
+    // However the case ends, the next cases and runs find their folder.
+    struct PutBack
+    {
+        QString folder, elsewhere;
+        ~PutBack()
+        {
+            QDir().mkpath(folder);
+            if (!elsewhere.isEmpty())
+                QDir(elsewhere).removeRecursively();
+        }
+    } put_back {folder, whole_folder ? elsewhere : QString()};
     QDir(elsewhere).removeRecursively();
     if (moved)
         QVERIFY(QFile::rename(gone, elsewhere));
@@ -325,11 +546,6 @@ void TestSettingsFile::vanished_file_or_folder_is_not_made_again()
     QVERIFY(!QFileInfo::exists(gone));
     if (moved)
         QCOMPARE(bytes_of(whole_folder ? elsewhere + "/settings.cfg" : elsewhere), OLD);
-
-    if (whole_folder) {
-        QVERIFY(QDir().mkpath(folder));
-        QDir(elsewhere).removeRecursively();
-    }
 }
 
 void TestSettingsFile::close_after_a_failed_save_data()

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSpinBox>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -50,7 +51,8 @@ static QString clipped_captions(QWidget *window)
 // "Да" to the close confirmation, the first button of any other box.
 static void print_closing_box(QMessageBox *box)
 {
-    printf("closing.box=%s\n", box->text().toUtf8().constData());
+    printf("closing.box=%s\n",
+           box->text().replace('\n', QLatin1String("\\n")).toUtf8().constData());
     fflush(stdout);
     QString answer = box->buttons().value(0)->text();
     for (QAbstractButton *b : box->buttons())
@@ -194,8 +196,9 @@ private slots:
     void missing_counts_are_named();
     void broken_settings_are_kept_aside_data();
     void broken_settings_are_kept_aside();
-    void unreadable_settings_are_told_before_the_window_data();
     void unreadable_settings_are_told_before_the_window();
+    void only_regular_files_are_read_data();
+    void only_regular_files_are_read();
     void write_box_only_when_the_close_cannot_save_data();
     void write_box_only_when_the_close_cannot_save();
     void schedule_survives_a_restart_data();
@@ -256,7 +259,7 @@ TestStartup::Run TestStartup::run(const QByteArray &settings, const QByteArray *
         }
     }
     QFile f(dir.filePath("settings.cfg"));
-    if (f.open(QIODevice::ReadOnly))
+    if (QFileInfo(f).isFile() && f.open(QIODevice::ReadOnly)) // not a FIFO left by a case
         result.settings_after = f.readAll();
     return result;
 }
@@ -564,41 +567,81 @@ void TestStartup::broken_settings_are_kept_aside()
     QVERIFY(backup.open(QIODevice::ReadOnly));
     QCOMPARE(backup.readAll(), broken);
     // The file was malformed when read; writing it back went well.
-    QVERIFY2(!r.closing_boxes.contains("Ошибка записи настроек"),
+    QVERIFY2(r.closing_boxes.filter("Ошибка записи настроек").isEmpty(),
              qPrintable(r.closing_boxes.join('|')));
     QVERIFY(r.settings_after.contains("time12="));
 }
 
-void TestStartup::unreadable_settings_are_told_before_the_window_data()
-{
-    QTest::addColumn<bool>("folder"); // else a file without read permission
-    QTest::newRow("settings.cfg is a folder") << true;
-    QTest::newRow("no read permission") << false;
-}
-
+// A file without read permission.
 void TestStartup::unreadable_settings_are_told_before_the_window()
 {
-    QFETCH(bool, folder);
     QTemporaryDir dir;
     const QString file = dir.filePath("settings.cfg");
-    if (folder) {
-        QVERIFY(QDir().mkdir(file)); // unreadable as a file, even for root
-    } else {
-        if (geteuid() == 0)
-            QSKIP("root reads files whatever their mode");
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(FOUR_BY_THREE);
-        f.close();
-        QVERIFY(f.setPermissions(QFileDevice::WriteOwner));
-    }
+    if (geteuid() == 0)
+        QSKIP("root reads files whatever their mode");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(FOUR_BY_THREE);
+    f.close();
+    QVERIFY(f.setPermissions(QFileDevice::WriteOwner));
     const Run r = run(QByteArray(), nullptr, &dir);
     QVERIFY2(!r.boxes_before_window.isEmpty(), "no box before the window");
-    QCOMPARE(r.boxes_before_window[0], QStringLiteral("Файл settings.cfg не удаётся прочитать."));
+    QCOMPARE(r.boxes_before_window[0],
+             QString("Файл settings.cfg в папке %1 не удаётся прочитать: нет прав доступа.")
+                 .arg(QDir::toNativeSeparators(dir.path())));
     QCOMPARE(r.out.value("box.buttons"), QStringLiteral("Ok"));
     // Saving the counts would replace a file that could not be read.
     QVERIFY(!r.out.contains("counts.focus"));
     QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+}
+
+void TestStartup::only_regular_files_are_read_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind"); // folder, fifo or device
+    QTest::addColumn<QString>("says");
+    const QString folder = "это папка, а не файл";
+    const QString other = "это не обычный файл, а канал или устройство";
+    QTest::newRow("settings.cfg is a folder") << "settings.cfg"
+                                              << "folder" << folder;
+    QTest::newRow("settings.cfg is a FIFO") << "settings.cfg"
+                                            << "fifo" << other;
+    QTest::newRow("settings.cfg links to a device") << "settings.cfg"
+                                                    << "device" << other;
+    QTest::newRow("style.qss is a folder") << "style.qss"
+                                           << "folder" << folder;
+    QTest::newRow("style.qss is a FIFO") << "style.qss"
+                                         << "fifo" << other;
+}
+
+// One box that says what is wrong, and no window; a FIFO must not block
+// the start (the run is killed after 30 s) nor a device never end it.
+void TestStartup::only_regular_files_are_read()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (kind == "folder")
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == "fifo")
+        QCOMPARE(QProcess::execute("mkfifo", {path}), 0);
+    else
+        QVERIFY(QFile::link("/dev/zero", path));
+    if (name != "settings.cfg") {
+        QFile f(dir.filePath("settings.cfg"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(FOUR_BY_THREE);
+    }
+    const Run r = run(QByteArray(), nullptr, &dir);
+    QCOMPARE(r.exit_code, 1);
+    QCOMPARE(r.box_texts,
+             QStringList(QString("Файл %1 в папке %2 не удаётся прочитать: %3.")
+                             .arg(name, QDir::toNativeSeparators(dir.path()), says)));
+    QCOMPARE(r.out.value("box.icon").toInt(), int(QMessageBox::Warning));
+    QVERIFY(!r.out.contains("pos"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("settings.cfg.bak")));
 }
 
 void TestStartup::write_box_only_when_the_close_cannot_save_data()
@@ -635,9 +678,13 @@ void TestStartup::write_box_only_when_the_close_cannot_save()
     QVERIFY(r.boxes_before_window.isEmpty());
     QVERIFY2(r.closing_boxes.filter("Ошибка записи настроек").size() == (fails ? 1 : 0),
              qPrintable(r.closing_boxes.join('|')));
-    if (fails)
+    if (fails) {
         QCOMPARE(r.settings_after, FOUR_BY_THREE);
-    else
+        // Told before any copy is made, and in the user's words.
+        QVERIFY(!QFileInfo::exists(dir.filePath("settings.cfg.bak")));
+        QVERIFY2(r.closing_boxes.filter("файл только для чтения").size() == 1,
+                 qPrintable(r.closing_boxes.join('|')));
+    } else
         QVERIFY(r.settings_after.contains("time12="));
 }
 

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QFileDevice>
+#include <QString>
+
+// Why a file operation failed, in the user's words: from the system's
+// error number where it gave one (`error`, 0 if none), else from the
+// toolkit's kind of error.
+QString file_reason(const QFileDevice &file, int error);
+QString errno_reason(int error);

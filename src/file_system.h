@@ -1,0 +1,14 @@
+#pragma once
+
+// The few file-system calls the toolkit does not offer, one source per
+// platform. False, with errno set where the platform sets it, on failure.
+
+#include <QString>
+
+// Makes a rename inside `folder` durable: after a power cut the folder
+// shows the new file, not the old one.
+bool sync_folder(const QString &folder);
+
+// A second name for the file `from`, without copying its bytes; false
+// where the file system has no such names (FAT).
+bool hard_link(const QString &from, const QString &to);

@@ -1,0 +1,24 @@
+#include "file_system.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+bool sync_folder(const QString &folder)
+{
+    const int fd
+        = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+bool hard_link(const QString &from, const QString &to)
+{
+    return ::linkat(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                    QFile::encodeName(to).constData(), AT_SYMLINK_FOLLOW)
+        == 0;
+}

@@ -1,0 +1,73 @@
+// The program's INI reader against the toolkit's, on the same files: what
+// the toolkit reads, the program reads alike, so that every file the
+// program or the toolkit wrote reads as it always did.
+
+#include "settings_read.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSettingsRead : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reads_as_the_toolkit_data();
+    void reads_as_the_toolkit();
+};
+
+void TestSettingsRead::reads_as_the_toolkit_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::newRow("sections and top-level keys")
+        << QByteArray("top=1\n[General]\nNUM_BOX=4\n[view]\nh_offset=100\n[a b]\nk=v\n");
+    QTest::newRow("[general] in any case, and [%General]")
+        << QByteArray("[general]\nb=1\n[%General]\nc=2\n");
+    QTest::newRow("comments") << QByteArray("; note\n[x]\nk = v ; comment\nq=\"a;b\" ; c\n");
+    QTest::newRow("escapes") << QByteArray(
+        "[s]\na=\\x41g\\101z\\q\nb=tab\\there\\n\nc=\\x43f\\x430\nd=\\\"x\\\\\n");
+    QTest::newRow("quotes") << QByteArray("[s]\na=\"a\" b\nb=a \"b c\" d\nc=\"  kept  \"\n");
+    QTest::newRow("spaces around values") << QByteArray("[s]\na=  a  \\t  \nb=\t x\n");
+    QTest::newRow("a line continued") << QByteArray("[s]\na=one \\\n two\n");
+    QTest::newRow("lists") << QByteArray("[l]\na=1, 2 ,3\nb=a,\nc=,\nd=\"q,x\", y\n");
+    QTest::newRow("typed values") << QByteArray(
+        "[t]\na=@@x\nb=@Invalid()\nc=@ByteArray(ab\\0c)\nd=@Rect(1 2 3 4)\n"
+        "e=@Size(5 6)\nf=@Point(7 8)\ng=@Unknown(1)\n");
+    QTest::newRow("escaped keys") << QByteArray("[a%20b]\nb\\c=1\nd%3De=2\n%U0436=3\n");
+    QTest::newRow("later keys win") << QByteArray("[s]\na=1\na=2\n");
+    QTest::newRow("CRLF line ends")
+        << QByteArray("[General]\r\nNUM_BOX=4\r\n[names]\r\nname1=x\r\n");
+    QTest::newRow("as the program writes")
+        << QByteArray("[General]\nNUM_BOX=2\nNUM_BOX_CALL=3\n\n[names]\n"
+                      "name1=\"\\x410\\x441\\x43f, 500 \\x43c\\x433\"\nname2=\n\n[times]\n"
+                      "time1=1767249000\n\n[used]\nuse1=1\n");
+}
+
+void TestSettingsRead::reads_as_the_toolkit()
+{
+    QFETCH(QByteArray, ini);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.cfg");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(ini), qint64(ini.size()));
+    file.close();
+    QSettings toolkit(path, QSettings::IniFormat);
+    QSettings::SettingsMap expected;
+    for (const QString &key : toolkit.allKeys())
+        expected.insert(key, toolkit.value(key));
+
+    QSettings::SettingsMap ours;
+    QVERIFY(parse_settings(settings_text(ini), ours));
+    QCOMPARE(ours.keys(), expected.keys());
+    for (const QString &key : expected.keys())
+        QCOMPARE(ours.value(key), expected.value(key));
+    QScopedPointer<QSettings> program(open_settings(path));
+    QCOMPARE(program->allKeys(), toolkit.allKeys());
+    QCOMPARE(settings_status(*program), QSettings::NoError);
+}
+
+QTEST_GUILESS_MAIN(TestSettingsRead)
+#include "tst_settings_read.moc"
