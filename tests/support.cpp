@@ -130,6 +130,14 @@ SeenBox press(QWidget *window, const char *button, const QString &answer)
     return answerer.boxes.value(0);
 }
 
+QString sample_style_sheet()
+{
+    QFile file(QStringLiteral(VELLOMIN_SAMPLES "/style.qss"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no sample style sheet");
+    return QString::fromLatin1(file.readAll());
+}
+
 static QStringList *collecting = nullptr;
 
 DebugLines::DebugLines()

@@ -70,6 +70,9 @@ void turn_wheel(QWidget *window, QPoint pos, int notches);
 // Clicks the checkbox where its style takes clicks, as a user would.
 void click_checkbox(QCheckBox *box);
 
+// samples/style.qss, read as the program reads it.
+QString sample_style_sheet();
+
 // Collects the debug lines written while it lives.
 class DebugLines
 {

@@ -53,6 +53,7 @@ private slots:
     void keyboard_moves_selects_and_closes();
     void verify_finds_the_saved_schedule();
     void verify_lists_each_difference_and_changes_nothing();
+    void help_box_data();
     void help_box();
     void help_closes_by_keys_data();
     void help_closes_by_keys();
@@ -85,6 +86,7 @@ void TestScheduleWindow::cleanup()
 {
     overview = nullptr;
     w.reset();
+    qApp->setStyleSheet(QString());
 }
 
 ScheduleWindow *TestScheduleWindow::open_by_f2()
@@ -329,6 +331,7 @@ struct HelpFit
 {
     QRect area, frame, ok;
     bool whole_text = false; // the text shows unscrolled
+    int text_font_size = 0;
 };
 
 static HelpFit help_fit()
@@ -341,14 +344,26 @@ static HelpFit help_fit()
         if (b->text() == QLatin1String("Ok") && b->isVisible())
             fit.ok = QRect(b->mapToGlobal(QPoint()), b->size());
     for (QLabel *label : box->findChildren<QLabel *>())
-        if (label->text() == box->property("text").toString())
+        if (label->text() == box->property("text").toString()) {
             fit.whole_text = label->visibleRegion() == QRegion(label->rect());
+            fit.text_font_size = label->font().pointSize();
+        }
     return fit;
+}
+
+void TestScheduleWindow::help_box_data()
+{
+    QTest::addColumn<bool>("sheet");
+    QTest::newRow("plain") << false;
+    QTest::newRow("sample style sheet") << true;
 }
 
 // Also run on a screen of 1024x768 and at 150 % of it.
 void TestScheduleWindow::help_box()
 {
+    QFETCH(bool, sheet);
+    if (sheet)
+        qApp->setStyleSheet(sample_style_sheet());
     BoxAnswerer answerer;
     HelpFit fit;
     answerer.then(BoxAnswerer::click("Ok"), [&] { fit = help_fit(); });
@@ -376,6 +391,7 @@ void TestScheduleWindow::help_box()
     QCOMPARE(box.roles, QList<QMessageBox::ButtonRole>({QMessageBox::AcceptRole}));
     QCOMPARE(box.icon, QMessageBox::Information);
     QCOMPARE(box.font_size, 18);
+    QCOMPARE(fit.text_font_size, 18);
     QCOMPARE(box.button_font_sizes, QList<int>({18}));
     QVERIFY(!box.has_parent);
     QVERIFY(box.modal);
