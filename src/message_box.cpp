@@ -1,6 +1,15 @@
 #include "message_box.h"
 
+#include <QCursor>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVariant>
 
 QFont msg_fnt;
 
@@ -18,6 +27,56 @@ void result_box(QMessageBox::Icon icon, const QString &text)
     msinfo.setIcon(icon);
     msinfo.setText(text);
     msinfo.exec();
+}
+
+// As wide as some 70 characters, which read best, and at most nine tenths
+// of the screen each way, leaving room for the window manager's frame; on the
+// screen under the pointer, where the dialog will show.
+static QSize long_box_size(const QLabel *text, int beside, int below)
+{
+    const QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    const QRect area = (screen ? screen : QGuiApplication::primaryScreen())->availableGeometry();
+    const int width
+        = qMin(area.width() * 9 / 10, 70 * text->fontMetrics().averageCharWidth() + beside);
+    return QSize(width, qMin(area.height() * 9 / 10, text->heightForWidth(width - beside) + below));
+}
+
+void long_result_box(QMessageBox::Icon icon, const QString &text)
+{
+    QDialog box;
+    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setFont(msg_fnt);
+    box.setProperty("text", text);
+    box.setProperty("icon", QVariant::fromValue(icon));
+    auto *picture = new QLabel;
+    picture->setPixmap(QMessageBox::standardIcon(icon));
+    auto *label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setContentsMargins(0, 0, 8, 0); // off the scroll bar
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(label);
+    auto *buttons = new QDialogButtonBox;
+    QPushButton *ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    auto *layout = new QGridLayout(&box);
+    layout->addWidget(picture, 0, 0, Qt::AlignTop);
+    layout->addWidget(scroll, 0, 1);
+    layout->addWidget(buttons, 1, 0, 1, 2);
+    // Only now: under a style sheet, a font set before the widget joins the
+    // dialog is lost, and the scroll area passes none on.
+    label->setFont(msg_fnt);
+    ok->setFont(msg_fnt);
+
+    box.ensurePolished(); // the style sheet's sizes
+    const QMargins m = layout->contentsMargins();
+    box.resize(long_box_size(
+        label, picture->sizeHint().width() + layout->horizontalSpacing() + m.left() + m.right(),
+        buttons->sizeHint().height() + layout->verticalSpacing() + m.top() + m.bottom()));
+    box.exec();
 }
 
 bool question_box(const QString &text, QMessageBox::Icon icon, bool no_by_default)

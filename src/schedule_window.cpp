@@ -395,7 +395,7 @@ void show_help()
         "Tab, Shift+Tab — дальше, назад; пробел — вкл./выкл.; Delete — выкл.; Enter — к "
         "сигналу; Esc — закрыть; Ctrl+N — N раз в день; Ctrl+Shift+C — время во все "
         "ячейки.</p>");
-    result_box(QMessageBox::Information, text);
+    long_result_box(QMessageBox::Information, text);
 }
 
 void add_schedule_commands(QWidget *main_window)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -133,6 +134,14 @@ SeenBox press(QWidget *window, const char *button, const QString &answer)
     return answerer.boxes.value(0);
 }
 
+QString sample_style_sheet()
+{
+    QFile file(QStringLiteral(VELLOMIN_SAMPLES "/style.qss"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no sample style sheet");
+    return QString::fromLatin1(file.readAll());
+}
+
 static QStringList *collecting = nullptr;
 
 DebugLines::DebugLines()
@@ -163,10 +172,33 @@ BoxAnswerer &BoxAnswerer::then(Answer answer, std::function<void()> seen)
     return *this;
 }
 
+BoxAnswerer &BoxAnswerer::then(std::function<void(QMessageBox *)> answer,
+                               std::function<void()> seen)
+{
+    return then(Answer([answer](QDialog *box) {
+                    if (auto *message = qobject_cast<QMessageBox *>(box)) {
+                        answer(message);
+                        return;
+                    }
+                    qWarning("not a message box");
+                    box->done(0);
+                }),
+                seen);
+}
+
+// A QMessageBox keeps its buttons in a QDialogButtonBox too.
+static QDialogButtonBox *button_row(QDialog *box)
+{
+    auto *row = box->findChild<QDialogButtonBox *>();
+    if (!row)
+        qFatal("a box without buttons");
+    return row;
+}
+
 BoxAnswerer::Answer BoxAnswerer::click(const QString &button)
 {
-    return [button](QMessageBox *box) {
-        for (QAbstractButton *b : box->buttons()) {
+    return [button](QDialog *box) {
+        for (QAbstractButton *b : button_row(box)->buttons()) {
             if (b->text() == button) {
                 QTest::mouseClick(b, Qt::LeftButton);
                 return;
@@ -179,36 +211,38 @@ BoxAnswerer::Answer BoxAnswerer::click(const QString &button)
 
 BoxAnswerer::Answer BoxAnswerer::escape()
 {
-    return [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); };
+    return [](QDialog *box) { QTest::keyClick(box, Qt::Key_Escape); };
 }
 
 BoxAnswerer::Answer BoxAnswerer::close_box()
 {
-    return [](QMessageBox *box) { box->close(); };
+    return [](QDialog *box) { box->close(); };
 }
 
 BoxAnswerer::Answer BoxAnswerer::enter()
 {
-    return [](QMessageBox *box) {
+    return [](QDialog *box) {
         QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
     };
 }
 
 void BoxAnswerer::poll()
 {
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || box->property("answered").toBool() || !box->isVisible())
+    auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (!box || !box->property("text").isValid() || box->property("answered").toBool()
+        || !box->isVisible())
         return;
     box->setProperty("answered", true);
     SeenBox seen;
-    seen.text = box->text();
-    seen.icon = box->icon();
+    seen.text = box->property("text").toString();
+    seen.icon = box->property("icon").value<QMessageBox::Icon>();
     seen.has_parent = box->parentWidget() != nullptr;
     seen.modal = box->isModal();
     seen.font_size = box->font().pointSize();
-    for (QAbstractButton *b : box->buttons()) {
+    const QDialogButtonBox *row = button_row(box);
+    for (QAbstractButton *b : row->buttons()) {
         seen.buttons << b->text();
-        seen.roles << box->buttonRole(b);
+        seen.roles << QMessageBox::ButtonRole(row->buttonRole(b));
         seen.button_font_sizes << b->font().pointSize();
     }
     boxes << seen;

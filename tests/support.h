@@ -70,6 +70,9 @@ void turn_wheel(QWidget *window, QPoint pos, int notches);
 // Clicks the checkbox where its style takes clicks, as a user would.
 void click_checkbox(QCheckBox *box);
 
+// samples/style.qss, read as the program reads it.
+QString sample_style_sheet();
+
 // Collects the debug lines written while it lives.
 class DebugLines
 {
@@ -94,15 +97,21 @@ struct SeenBox
     QList<int> button_font_sizes;
 };
 
+// Answers the modal boxes: each QMessageBox, and each dialog of the
+// program's own that reads like one (its "text" and "icon" properties, its
+// buttons in a QDialogButtonBox).
 class BoxAnswerer : public QObject
 {
 public:
-    using Answer = std::function<void(QMessageBox *)>;
+    using Answer = std::function<void(QDialog *)>;
 
     BoxAnswerer();
 
     // Answers the next box; `seen` runs before the answer, while the box is up.
     BoxAnswerer &then(Answer answer, std::function<void()> seen = {});
+    // The same with an answer that needs a QMessageBox; any other box is
+    // closed with a warning.
+    BoxAnswerer &then(std::function<void(QMessageBox *)> answer, std::function<void()> seen = {});
 
     static Answer click(const QString &button);
     static Answer escape();

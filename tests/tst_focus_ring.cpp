@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QImage>
 #include <QTest>
 
@@ -43,15 +42,6 @@ void TestFocusRing::cleanup()
 {
     w.reset();
     qApp->setStyleSheet(QString());
-}
-
-// Read as the program reads it.
-static QString sample_sheet()
-{
-    QFile file(QStringLiteral(VELLOMIN_SAMPLES "/style.qss"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("no sample style sheet");
-    return QString::fromLatin1(file.readAll());
 }
 
 static void add_looks()
@@ -95,7 +85,7 @@ void TestFocusRing::ring()
     QFETCH(bool, sheet);
     QFETCH(QString, name);
     if (sheet)
-        qApp->setStyleSheet(sample_sheet());
+        qApp->setStyleSheet(sample_style_sheet());
     w.reset(new Widget);
     QVERIFY(show_active(w.data()));
     QWidget *target = child(w.data(), qPrintable(name));
@@ -126,7 +116,7 @@ void TestFocusRing::tick_box_takes_a_click_in_its_middle()
 {
     QFETCH(bool, sheet);
     if (sheet)
-        qApp->setStyleSheet(sample_sheet());
+        qApp->setStyleSheet(sample_style_sheet());
     w.reset(new Widget);
     QVERIFY(show_active(w.data()));
     auto *box = child<QCheckBox>(w.data(), "checkBox1");

@@ -8,6 +8,7 @@
 #include "widget.h"
 #include "widget_state.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrintDialog>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -26,6 +28,8 @@ static quint32 tomorrow_at(int hh, int mm)
     return quint32(QDateTime(QDate::currentDate().addDays(1), QTime(hh, mm), Qt::LocalTime)
                        .toSecsSinceEpoch());
 }
+
+Q_DECLARE_METATYPE(BoxAnswerer::Answer)
 
 struct MenuItem
 {
@@ -49,7 +53,10 @@ private slots:
     void keyboard_moves_selects_and_closes();
     void verify_finds_the_saved_schedule();
     void verify_lists_each_difference_and_changes_nothing();
+    void help_box_data();
     void help_box();
+    void help_closes_by_keys_data();
+    void help_closes_by_keys();
     void print_opens_the_print_dialog();
 
 private:
@@ -79,6 +86,7 @@ void TestScheduleWindow::cleanup()
 {
     overview = nullptr;
     w.reset();
+    qApp->setStyleSheet(QString());
 }
 
 ScheduleWindow *TestScheduleWindow::open_by_f2()
@@ -318,13 +326,61 @@ void TestScheduleWindow::verify_lists_each_difference_and_changes_nothing()
     QCOMPARE(u_time, times);
 }
 
+// Where the help box lies on the screen while it is up.
+struct HelpFit
+{
+    QRect area, frame, ok;
+    bool whole_text = false; // the text shows unscrolled
+    int text_font_size = 0;
+};
+
+static HelpFit help_fit()
+{
+    HelpFit fit;
+    auto *box = QApplication::activeModalWidget();
+    fit.area = box->screen()->availableGeometry();
+    fit.frame = box->frameGeometry();
+    for (QAbstractButton *b : box->findChildren<QAbstractButton *>())
+        if (b->text() == QLatin1String("Ok") && b->isVisible())
+            fit.ok = QRect(b->mapToGlobal(QPoint()), b->size());
+    for (QLabel *label : box->findChildren<QLabel *>())
+        if (label->text() == box->property("text").toString()) {
+            fit.whole_text = label->visibleRegion() == QRegion(label->rect());
+            fit.text_font_size = label->font().pointSize();
+        }
+    return fit;
+}
+
+void TestScheduleWindow::help_box_data()
+{
+    QTest::addColumn<bool>("sheet");
+    QTest::newRow("plain") << false;
+    QTest::newRow("sample style sheet") << true;
+}
+
+// Also run on a screen of 1024x768 and at 150 % of it.
 void TestScheduleWindow::help_box()
 {
+    QFETCH(bool, sheet);
+    if (sheet)
+        qApp->setStyleSheet(sample_style_sheet());
     BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click("Ok"));
+    HelpFit fit;
+    answerer.then(BoxAnswerer::click("Ok"), [&] { fit = help_fit(); });
     QTest::keyClick(w.data(), Qt::Key_F1);
     QCOMPARE(answerer.boxes.size(), 1);
     const SeenBox &box = answerer.boxes[0];
+    QVERIFY2(fit.area.contains(fit.frame),
+             qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                            .arg(fit.frame.width())
+                            .arg(fit.frame.height())
+                            .arg(fit.area.width())
+                            .arg(fit.area.height())));
+    QVERIFY(!fit.ok.isEmpty());
+    QVERIFY(fit.frame.contains(fit.ok));
+    // Scrolling only on a screen smaller than that.
+    if (fit.area.width() >= 1024 && fit.area.height() >= 768)
+        QVERIFY(fit.whole_text);
     for (const char *part :
          {"connect_established.png", "go_down_blue.png", "check.png", "edit_2delete.png",
           "подключите устройство", "сохраните всё", "каждый день", "F1", "F2", "Esc", "Enter",
@@ -332,13 +388,44 @@ void TestScheduleWindow::help_box()
           "всё уходит в устройство и в settings.cfg"})
         QVERIFY2(box.text.contains(QString::fromUtf8(part)), part);
     QCOMPARE(box.buttons, QStringList("Ok"));
+    QCOMPARE(box.roles, QList<QMessageBox::ButtonRole>({QMessageBox::AcceptRole}));
+    QCOMPARE(box.icon, QMessageBox::Information);
     QCOMPARE(box.font_size, 18);
+    QCOMPARE(fit.text_font_size, 18);
     QCOMPARE(box.button_font_sizes, QList<int>({18}));
     QVERIFY(!box.has_parent);
+    QVERIFY(box.modal);
     answerer.then(BoxAnswerer::click("Ok"));
     right_click(QStringLiteral("Справка"));
     QTRY_COMPARE(answerer.boxes.size(), 2);
     QCOMPARE(answerer.boxes[1].text, box.text);
+}
+
+void TestScheduleWindow::help_closes_by_keys_data()
+{
+    QTest::addColumn<BoxAnswerer::Answer>("answer");
+    QTest::newRow("Enter") << BoxAnswerer::enter();
+    QTest::newRow("Escape") << BoxAnswerer::escape();
+}
+
+void TestScheduleWindow::help_closes_by_keys()
+{
+    QFETCH(BoxAnswerer::Answer, answer);
+    BoxAnswerer answerer;
+    answerer.then(answer);
+    bool left_open = false;
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    connect(&rescue, &QTimer::timeout, [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            left_open = true;
+            box->close();
+        }
+    });
+    rescue.start(2000);
+    QTest::keyClick(w.data(), Qt::Key_F1);
+    QCOMPARE(answerer.boxes.size(), 1);
+    QVERIFY(!left_open);
 }
 
 void TestScheduleWindow::print_opens_the_print_dialog()
