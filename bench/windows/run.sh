@@ -20,11 +20,10 @@ if [ -z "${VELLOMIN_BENCH_XVFB:-}" ]; then
 fi
 
 work=$(mktemp -d)
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# The prefix of the wine tests: Windows' dialog face, the locale wine needs.
+. "$top/tests/windows/prefix.sh"
 trap 'timeout 30 wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-timeout 180 wineboot -i >/dev/null 2>&1
-timeout 120 wineserver -w
+new_prefix "$work/prefix" /dev/null
 version=$(sed -n 's/^project(vellomin VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
 timeout 300 wine "$top/build/windows/Vellomin-$version-setup.exe" /S
 timeout 120 wineserver -w
