@@ -12,6 +12,8 @@ top=$(cd "$here/../.." && pwd)
 runs=${1:-20}
 
 if [ -z "${VELLOMIN_BENCH_XVFB:-}" ]; then
+    # The wine prefix's locale (prefix.sh).
+    "$top/tools/locales.sh"
     VELLOMIN_WINDOWS_BENCH=1 sh "$top/tools/windows/build.sh" >/dev/null
     cmake -S "$top" -B "$top/build/windows/bench-linux" -DCMAKE_BUILD_TYPE=Release \
         -DVELLOMIN_TESTS=OFF >/dev/null

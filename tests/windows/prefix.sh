@@ -2,9 +2,11 @@
 # bench/windows/run.sh, tools/windows/screenshots.sh): one environment and
 # one kind of prefix for all, a Windows user's as far as the program sees.
 
-# In the C locale of a bare container wine cannot make a file name outside
-# ASCII (the installer's Cyrillic shortcut); C.UTF-8 comes with every Debian.
-export LC_ALL=C.UTF-8
+# A Russian user's Windows: Russian system texts (a message box's buttons)
+# and code page 1251. Set here whatever the caller's locale: in the C locale
+# of a bare container wine cannot make a file name outside ASCII (the
+# installer's Cyrillic shortcut). tools/locales.sh generates it.
+export LC_ALL=ru_RU.UTF-8
 unset LANGUAGE
 export WINEDEBUG=-all
 # No Mono or Gecko prompts, no menu entries on the host's desktop.

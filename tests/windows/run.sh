@@ -51,6 +51,8 @@ if [ -z "${VELLOMIN_WINDOWS_XVFB:-}" ]; then
         as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
             install -y -qq --no-install-recommends $need >/dev/null
     fi
+    # The wine prefix's locale (prefix.sh).
+    "$top/tools/locales.sh"
     t0=$(date +%s)
     sh "$top/tools/windows/build.sh"
     cmake --build "$top/build/windows/cmake" -j"$(nproc)" --target vellomin_fit \
@@ -366,7 +368,7 @@ for dpi in 96 120; do
     tr -d '\r' <"$fit/fit.txt" >"$out/fit-$dpi.txt"
     cp "$fit/window.png" "$out/window-$dpi.png"
     scale=$(sed -n 's/^window 612x164 dpr //p' "$out/fit-$dpi.txt")
-    [ "$scale" = "$(awk -v d="$dpi" 'BEGIN { print d / 96 }')" ] ||
+    [ "$scale" = "$(LC_ALL=C awk -v d="$dpi" 'BEGIN { print d / 96 }')" ] ||
         fail "$dpi dpi: the window is not 612x164 at scale $((dpi * 100 / 96)) %: $(head -n 1 "$out/fit-$dpi.txt")"
     grep -q '^timeEdit1	[0-2][0-9]:[0-5][0-9]	' "$out/fit-$dpi.txt" ||
         fail "$dpi dpi: the time field does not show HH:mm"
