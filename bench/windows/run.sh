@@ -4,7 +4,7 @@
 # one virtual X display, each beside a bare Qt window built the same way:
 # the bare window's time is wine's (or Linux's) own start-up, the rest is
 # the program's. Both builds start in the same working folder with the same
-# settings.cfg and style.qss.
+# settings.cfg and style.qss. Then phases.py splits the wine start-ups.
 #   bench/windows/run.sh [RUNS]    RUNS: start-ups per subject, default 20
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -63,3 +63,9 @@ echo "| Vellomin | $(get linux_vellomin 2) ($(get linux_vellomin 3)-$(get linux_
 echo "| Vellomin minus bare window | $(($(get linux_vellomin 2) - $(get linux_bare 2))) | $(($(get wine_vellomin 2) - $(get wine_bare 2))) |"
 echo
 echo "First start of Vellomin under wine with no wine server running: $cold ms."
+echo
+echo "Where the wine start-up goes (wine's load trace, $runs runs each, medians in ms; the trace"
+echo "itself slows each start a little):"
+echo
+timeout 1200 /usr/bin/python3 "$here/phases.py" "$runs" "bare Qt window=wine $instdir/bare_qt.exe" \
+    "Vellomin=wine $instdir/vellomin_probed.exe"
