@@ -15,7 +15,7 @@
 #  4. the uninstaller removes the program, the shortcut and its registry key,
 #     and keeps the working folder with the schedule;
 #  5. over a running program the installer stops with a non-zero status and
-#     changes nothing, and a program killed with the wine server leaves no
+#     changes nothing, the uninstaller too, and a program killed with the wine server leaves no
 #     lock that refuses the next start;
 #  6. in Windows' dialog face (Tahoma), at 96 and 120 dpi, every text of the
 #     window shows whole (tests/windows/fit_probe.cpp measures them);
@@ -400,6 +400,18 @@ stamps >"$out/running-after.txt"
 diff -u "$out/running-before.txt" "$out/running-after.txt" ||
     fail "the installer over a running program changed the program folder"
 [ "$(windows)" = "$running" ] || fail "the program's window is gone after the refused install"
+# _?= runs the uninstaller in place instead of from a copy of itself, so
+# that its exit status comes back.
+set +e
+timeout 120 wine "$instdir/uninstall.exe" /S "_?=$instdir_win" >>"$out/uninstall.log" 2>&1
+un_status=$?
+set -e
+[ "$un_status" != 0 ] || fail "the uninstaller over a running program exited with 0"
+stamps >"$out/running-after-uninstall.txt"
+diff -u "$out/running-before.txt" "$out/running-after-uninstall.txt" ||
+    fail "the uninstaller over a running program changed the program folder"
+[ -f "$link" ] || fail "the uninstaller over a running program removed the shortcut"
+timeout 60 wine reg query "$uninst_key" >/dev/null 2>&1 || fail "the uninstaller over a running program removed its key"
 [ -f "$workdir/settings.cfg.lock" ] || fail "the running program holds no settings.cfg.lock"
 timeout 30 wineserver -k || true
 wait_exit 60 "$out/running.status" || fail "the program survived the wine server"
@@ -412,7 +424,7 @@ size=$(size_of "$again")
 timeout 30 wineserver -k || true
 wait_exit 60 "$out/after-kill.status" || fail "after the kill: the program survived the wine server"
 cp "$top/samples/settings.cfg" "$workdir/settings.cfg"
-say "running program: the installer exited with $status and changed nothing; after the wine server was killed the next start opened the window ($(($(date +%s) - t0)) s)"
+say "running program: the installer exited with $status, the uninstaller with $un_status, and neither changed anything; after the wine server was killed the next start opened the window ($(($(date +%s) - t0)) s)"
 
 t0=$(date +%s)
 # Refused counts, in a folder of their own: the warning box, status 1 and the
