@@ -261,7 +261,12 @@ grep -q '^vellomin: .*settings\.cfg: файл не найден' "$con/error.txt
 # wine's console wraps lines at 80 columns, mid-word.
 grep -q 'Записать расписание из settings.cfg рабочей папки' "$con/terminal.txt" ||
     fail "--help on a terminal is not readable: $(head -c 300 "$con/terminal.txt" | od -c | head -n 8)"
-say "command line: --help into a file and on a terminal, --version through a pipe, an error line into a file, all readable ($(($(date +%s) - t0)) s)"
+(cd "$exp/none" && timeout 120 script -qec "wine '$instdir/vellomin.exe' --schedule-csv x.csv" /dev/null) \
+    >"$con/terminal-error.txt" 2>&1 && fail "--schedule-csv without settings.cfg on a terminal exited with 0"
+# wine's console wraps lines at 80 columns, mid-word: join them.
+tr -d '\r\n' <"$con/terminal-error.txt" | grep -q 'settings\.cfg: файл не найден' ||
+    fail "the error line on a terminal is not readable: $(od -c "$con/terminal-error.txt" | head -n 6)"
+say "command line: --help and an error line into a file and on a terminal, --version through a pipe, all readable ($(($(date +%s) - t0)) s)"
 
 # --- the program ---------------------------------------------------------------
 # The program's visible windows, by class: "vellomin" on Linux, "vellomin.exe"
