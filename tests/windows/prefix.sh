@@ -33,6 +33,7 @@ REGEDIT4
 "MS Shell Dlg 2"="Tahoma"
 REG
     timeout 60 wine regedit /S 'C:\fonts.reg' >>"$2" 2>&1 || return 1
+    rm -f "$WINEPREFIX/drive_c/fonts.reg"
     timeout 120 wineserver -w
 }
 
