@@ -15,7 +15,8 @@
 #  4. the uninstaller removes the program, the shortcut and its registry key,
 #     and keeps the working folder with the schedule;
 #  5. over a running program the installer stops with a non-zero status and
-#     changes nothing, the uninstaller too, and a program killed with the wine server leaves no
+#     changes nothing, the uninstaller too; with its pages the installer
+#     asks and goes on once the program has ended; and a program killed with the wine server leaves no
 #     lock that refuses the next start;
 #  6. in Windows' dialog face (Tahoma), at 96 and 120 dpi, every text of the
 #     window shows whole (tests/windows/fit_probe.cpp measures them);
@@ -272,7 +273,9 @@ say "command line: --help and an error line into a file and on a terminal, --ver
 # The program's visible windows, by class: "vellomin" on Linux, "vellomin.exe"
 # under wine. Not by name: Qt on X gives a box its title only as _NET_WM_NAME,
 # which this xdotool's search does not read.
-windows() { xdotool search --onlyvisible --classname '^vellomin' 2>/dev/null || true; }
+windows() { xdotool search --onlyvisible --classname '^vellomin(\.exe)?$' 2>/dev/null || true; }
+# The installer's windows: "vellomin-<version>-setup.exe".
+setup_windows() { xdotool search --onlyvisible --classname 'setup\.exe$' 2>/dev/null || true; }
 # Waits up to $1 seconds for a visible Vellomin window other than $2; prints it.
 wait_window() {
     end=$(($(date +%s) + $1))
@@ -305,6 +308,18 @@ yellow_pixels() {
     convert "$out/box.png" -fuzz 10% -fill black +opaque '#ffff00' -fill white -opaque '#ffff00' \
         -colorspace gray -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
 }
+# Waits up to $1 seconds for a window that command $2 lists, other than $3.
+wait_for() {
+    end=$(($(date +%s) + $1))
+    while [ "$(date +%s)" -lt "$end" ]; do
+        for w in $($2); do
+            [ "$w" = "${3:-}" ] || { echo "$w"; return 0; }
+        done
+        sleep 0.3
+    done
+    return 1
+}
+key_on() { xdotool windowfocus --sync "$1" 2>/dev/null || true; sleep 0.3; xdotool key "$2"; }
 # Presses Space on the focused button of box $1.
 press() { xdotool windowfocus --sync "$1" 2>/dev/null || true; sleep 0.3; xdotool key space; }
 
@@ -418,8 +433,31 @@ diff -u "$out/running-before.txt" "$out/running-after-uninstall.txt" ||
 [ -f "$link" ] || fail "the uninstaller over a running program removed the shortcut"
 timeout 60 wine reg query "$uninst_key" >/dev/null 2>&1 || fail "the uninstaller over a running program removed its key"
 [ -f "$workdir/settings.cfg.lock" ] || fail "the running program holds no settings.cfg.lock"
+# With its pages the installer asks instead. Once the program has ended
+# (killed here, so that its lock file stays), "Повтор" goes on, and the
+# last page's "Готово" starts the program again in its working folder.
+start "$out/gui-setup.status" wine "$setup"
+page=$(wait_for 150 setup_windows) || fail "installer pages: no window"
+key_on "$page" Return
+box=$(wait_for 60 setup_windows "$page") || { shot gui-no-box; fail "installer pages: no box about the running program"; }
+shot gui-running-box
+[ ! -s "$out/gui-setup.status" ] || fail "installer pages: ended before the box was answered"
+uninstaller_time=$(stat -c %Y "$instdir/uninstall.exe")
+kill -9 "$(xdotool getwindowpid "$running")"
+wait_exit 60 "$out/running.status" || fail "the killed program still runs"
+key_on "$box" Return
+# The uninstaller is written last.
+end=$(($(date +%s) + 60))
+while [ "$(stat -c %Y "$instdir/uninstall.exe")" = "$uninstaller_time" ] && [ "$(date +%s)" -lt "$end" ]; do sleep 0.3; done
+[ "$(stat -c %Y "$instdir/uninstall.exe")" != "$uninstaller_time" ] || fail "installer pages: \"Повтор\" did not install"
+sleep 2
+shot gui-finish
+key_on "$page" Return
+restarted=$(wait_window 150) || fail "installer pages: \"Готово\" started no program"
+[ "$(size_of "$restarted")" = 612x164 ] || fail "installer pages: \"Готово\" started a $(size_of "$restarted") box, not the window"
+wait_exit 60 "$out/gui-setup.status" || fail "installer pages: still running after \"Готово\""
+[ "$(cat "$out/gui-setup.status")" = 0 ] || fail "installer pages: exit status $(cat "$out/gui-setup.status")"
 timeout 30 wineserver -k || true
-wait_exit 60 "$out/running.status" || fail "the program survived the wine server"
 [ -f "$workdir/settings.cfg.lock" ] || fail "killing the program removed its lock file (the test needs it left)"
 (cd "$workdir" && start "$out/after-kill.status" wine "$instdir/vellomin.exe")
 again=$(wait_window 150) || fail "after the kill: no window"
@@ -429,7 +467,7 @@ size=$(size_of "$again")
 timeout 30 wineserver -k || true
 wait_exit 60 "$out/after-kill.status" || fail "after the kill: the program survived the wine server"
 cp "$top/samples/settings.cfg" "$workdir/settings.cfg"
-say "running program: the installer exited with $status, the uninstaller with $un_status, and neither changed anything; after the wine server was killed the next start opened the window ($(($(date +%s) - t0)) s)"
+say "running program: the installer exited with $status, the uninstaller with $un_status, and neither changed anything; with its pages the installer asked, went on once it had ended and started it again; after the wine server was killed the next start opened the window ($(($(date +%s) - t0)) s)"
 
 t0=$(date +%s)
 # Refused counts, in a folder of their own: the warning box, status 1 and the
