@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "console_output.h"
 #include "file_errors.h"
 #include "schedule.h"
 #include "schedule_print.h"
@@ -11,8 +12,6 @@
 #include <QGuiApplication>
 #include <QSettings>
 
-#include <cerrno>
-#include <cstdio>
 
 // A build for a system where the offscreen platform finds no fonts names
 // its own (packaging/windows).
@@ -29,7 +28,7 @@ static bool is_ours(const QString &arg)
 
 static int fail(const QString &file, const QString &reason)
 {
-    std::fprintf(stderr, "vellomin: %s: %s\n", qPrintable(file), qPrintable(reason));
+    print_err(QStringLiteral("vellomin: %1: %2\n").arg(file, reason));
     return 1;
 }
 
@@ -105,21 +104,21 @@ int run_command_line(int argc, char **argv, QSettings &settings)
     parser.addOption(pdf);
     parser.addOption(csv);
     if (!parser.parse(QGuiApplication::arguments())) {
-        std::fprintf(stderr, "vellomin: %s\n", qPrintable(parser.errorText()));
+        print_err(QStringLiteral("vellomin: %1\n").arg(parser.errorText()));
         return 2;
     }
     if (parser.isSet(help)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+        print_out(parser.helpText());
         return 0;
     }
     if (parser.isSet(version)) {
-        std::printf("Vellomin %s\n", VELLOMIN_VERSION);
+        print_out(QStringLiteral("Vellomin " VELLOMIN_VERSION "\n"));
         return 0;
     }
     for (const QCommandLineOption *option : {&pdf, &csv}) {
         if (parser.isSet(*option) && parser.value(*option).isEmpty()) {
-            std::fprintf(stderr, "vellomin: --%s: %s\n", qPrintable(option->names().value(0)),
-                         qPrintable(QStringLiteral("не указан файл")));
+            print_err(
+                QStringLiteral("vellomin: --%1: не указан файл\n").arg(option->names().value(0)));
             return 2;
         }
     }

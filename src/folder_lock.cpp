@@ -5,25 +5,26 @@
 #include <QDir>
 #include <QFileInfo>
 
-std::unique_ptr<QLockFile> lock_working_folder(const QString &settings_path)
+std::unique_ptr<FileLock> lock_working_folder(const QString &settings_path)
 {
-    auto lock = std::make_unique<QLockFile>(settings_path + QStringLiteral(".lock"));
-    // Held for as long as the program runs, however long: only a lock left
-    // by a program that no longer runs is stale, and tryLock takes it over.
-    lock->setStaleLockTime(0);
-    // A folder where no lock can be made (read-only) cannot be saved to
-    // either, so the program may still open it.
-    if (lock->tryLock(0) || lock->error() != QLockFile::LockFailedError)
+    auto lock = std::make_unique<FileLock>(settings_path + QStringLiteral(".lock"));
+    const FileLock::Result taken = lock->take();
+    if (taken == FileLock::Taken)
         return lock;
     const QFileInfo file(settings_path + QStringLiteral(".lock"));
     const QString folder = QDir::toNativeSeparators(file.absolutePath());
-    // What holds the name may be no program's lock at all.
+    const bool unreadable = file.exists() && !file.isDir() && !file.isReadable();
+    // A folder where no lock can be made (read-only) cannot be saved to
+    // either, so the program may still open it; but what holds the name
+    // may be no program's lock at all, and that the user must clear.
+    if (taken == FileLock::Unavailable && !file.isDir() && !unreadable)
+        return lock;
     if (file.isDir())
         result_box(QMessageBox::Warning,
                    QStringLiteral("В папке %1 вместо файла settings.cfg.lock лежит папка "
                                   "с этим именем. Удалите или переименуйте её.")
                        .arg(folder));
-    else if (!file.isReadable())
+    else if (unreadable)
         result_box(QMessageBox::Warning,
                    QStringLiteral("Файл settings.cfg.lock в папке %1 не удаётся прочитать: "
                                   "нет прав доступа. Если программа для этой папки не "

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLockFile>
+#include "file_lock.h"
+
 #include <QString>
 
 #include <memory>
@@ -9,4 +10,4 @@
 // each save their own schedule over the other's. Holds settings.cfg.lock
 // beside the settings file for as long as the result lives; null, after
 // telling the user, when a running program holds it already.
-std::unique_ptr<QLockFile> lock_working_folder(const QString &settings_path);
+std::unique_ptr<FileLock> lock_working_folder(const QString &settings_path);

@@ -124,7 +124,7 @@ int qMain(int argc, char **argv)
     const int v_offset = window_offset(QStringLiteral("view/w_offset"));
 
     // Before anything may write the file, a backup of a broken one included.
-    const std::unique_ptr<QLockFile> lock = lock_working_folder(conf->fileName());
+    const std::unique_ptr<FileLock> lock = lock_working_folder(conf->fileName());
     if (!lock || !settings_usable(*conf))
         return 1;
 

@@ -56,6 +56,7 @@ class TestFolderLock : public QObject
 
 private slots:
     void second_instance_is_refused();
+    void lock_of_a_killed_program_is_taken_over_data();
     void lock_of_a_killed_program_is_taken_over();
     void what_holds_the_lock_name_is_told_data();
     void what_holds_the_lock_name_is_told();
@@ -136,16 +137,35 @@ void TestFolderLock::second_instance_is_refused()
     QVERIFY(first.waitForFinished());
 }
 
+void TestFolderLock::lock_of_a_killed_program_is_taken_over_data()
+{
+    QTest::addColumn<bool>("reused_id");
+    QTest::newRow("killed") << false;
+    // wine hands a killed program's process id to the next one: a lock file
+    // naming a process that runs, of this very program, but holds no lock.
+    QTest::newRow("its process id reused") << true;
+}
+
 void TestFolderLock::lock_of_a_killed_program_is_taken_over()
 {
+    QFETCH(bool, reused_id);
     QTemporaryDir dir;
     put_settings(dir);
-    QProcess killed;
-    start(killed, dir, true);
-    QVERIFY(window_up(killed));
-    killed.kill(); // SIGKILL: the lock file stays behind
-    QVERIFY(killed.waitForFinished());
-    QVERIFY(QFileInfo::exists(dir.filePath("settings.cfg.lock")));
+    const QString lock_file = dir.filePath("settings.cfg.lock");
+    if (reused_id) {
+        QFile left(lock_file);
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                   + QCoreApplication::applicationName().toUtf8() + '\n'
+                   + QSysInfo::machineHostName().toUtf8() + '\n');
+    } else {
+        QProcess killed;
+        start(killed, dir, true);
+        QVERIFY(window_up(killed));
+        killed.kill(); // SIGKILL: the lock file stays behind
+        QVERIFY(killed.waitForFinished());
+    }
+    QVERIFY(QFileInfo::exists(lock_file));
 
     QProcess next;
     start(next, dir, false);
@@ -153,7 +173,7 @@ void TestFolderLock::lock_of_a_killed_program_is_taken_over()
     QCOMPARE(run.out.value("visible"), QStringLiteral("1"));
     QCOMPARE(run.exit_code, 0);
     QVERIFY(bytes_of(dir.filePath("settings.cfg")).contains("time12="));
-    QVERIFY(!QFileInfo::exists(dir.filePath("settings.cfg.lock")));
+    QVERIFY(!QFileInfo::exists(lock_file));
 }
 
 void TestFolderLock::what_holds_the_lock_name_is_told_data()

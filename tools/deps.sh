@@ -22,11 +22,12 @@ GUEST_PACKAGES="qemu-system-x86 linux-image-amd64 busybox-static cpio xz-utils z
     g++-mingw-w64-x86-64 wine wine64 xvfb xdotool"
 # Sanitizer and fuzzer runtimes, the Windows cross-build, its installer and
 # its tests under wine (nsis, zip, icoutils, wine, xdotool, x11-utils, libx11
-# for a tiny close helper), the benchmarks' valgrind, what the Debian package
+# for a tiny close helper, fonts-wine for the Tahoma that Windows gives its
+# dialogs), the benchmarks' valgrind, what the Debian package
 # check runs, the time zones that the daylight-saving tests name, and
 # pdftotext for the printed schedule.
 TEST_ONLY_PACKAGES="clang libclang-rt-14-dev mingw-w64 valgrind
-    nsis zip unzip icoutils wine wine64 xdotool x11-utils libx11-dev python3
+    nsis zip unzip icoutils wine wine64 fonts-wine xdotool x11-utils libx11-dev python3
     dpkg-dev desktop-file-utils file tzdata poppler-utils"
 
 purpose=${1:-}

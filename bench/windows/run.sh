@@ -4,7 +4,7 @@
 # one virtual X display, each beside a bare Qt window built the same way:
 # the bare window's time is wine's (or Linux's) own start-up, the rest is
 # the program's. Both builds start in the same working folder with the same
-# settings.cfg and style.qss.
+# settings.cfg and style.qss. Then phases.py splits the wine start-ups.
 #   bench/windows/run.sh [RUNS]    RUNS: start-ups per subject, default 20
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,6 +12,8 @@ top=$(cd "$here/../.." && pwd)
 runs=${1:-20}
 
 if [ -z "${VELLOMIN_BENCH_XVFB:-}" ]; then
+    # The wine prefix's locale (prefix.sh).
+    "$top/tools/locales.sh"
     VELLOMIN_WINDOWS_BENCH=1 sh "$top/tools/windows/build.sh" >/dev/null
     cmake -S "$top" -B "$top/build/windows/bench-linux" -DCMAKE_BUILD_TYPE=Release \
         -DVELLOMIN_TESTS=OFF >/dev/null
@@ -20,11 +22,10 @@ if [ -z "${VELLOMIN_BENCH_XVFB:-}" ]; then
 fi
 
 work=$(mktemp -d)
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# The prefix of the wine tests: Windows' dialog face, the locale wine needs.
+. "$top/tests/windows/prefix.sh"
 trap 'timeout 30 wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-timeout 180 wineboot -i >/dev/null 2>&1
-timeout 120 wineserver -w
+new_prefix "$work/prefix" /dev/null
 version=$(sed -n 's/^project(vellomin VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
 timeout 300 wine "$top/build/windows/Vellomin-$version-setup.exe" /S
 timeout 120 wineserver -w
@@ -62,3 +63,9 @@ echo "| Vellomin | $(get linux_vellomin 2) ($(get linux_vellomin 3)-$(get linux_
 echo "| Vellomin minus bare window | $(($(get linux_vellomin 2) - $(get linux_bare 2))) | $(($(get wine_vellomin 2) - $(get wine_bare 2))) |"
 echo
 echo "First start of Vellomin under wine with no wine server running: $cold ms."
+echo
+echo "Where the wine start-up goes (wine's load trace, $runs runs each, medians in ms; the trace"
+echo "itself slows each start a little):"
+echo
+timeout 1200 /usr/bin/python3 "$here/phases.py" "$runs" "bare Qt window=wine $instdir/bare_qt.exe" \
+    "Vellomin=wine $instdir/vellomin_probed.exe"

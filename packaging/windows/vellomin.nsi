@@ -42,6 +42,7 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Orvanteq"
 !define MUI_UNICON "vellomin.ico"
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -49,12 +50,51 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Orvanteq"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Russian"
 
+; A running program's files cannot be replaced or removed: the copy would
+; stop halfway with "cannot open for writing". Windows refuses to open the
+; program of a running process for writing, which tells that it runs.
+; Leaves $R0 at 1 when it still runs and the user gave up (silently: at once).
+!macro WAIT_FOR_PROGRAM PREFIX TEXT
+Function ${PREFIX}WaitForProgram
+    StrCpy $R0 0
+    ${DoWhile} ${FileExists} "$INSTDIR\vellomin.exe"
+        ClearErrors
+        FileOpen $0 "$INSTDIR\vellomin.exe" a
+        ${IfNot} ${Errors}
+            FileClose $0
+            ${Break}
+        ${EndIf}
+        ${If} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${TEXT}" /SD IDCANCEL IDCANCEL`
+            StrCpy $R0 1
+            ${Break}
+        ${EndIf}
+    ${Loop}
+FunctionEnd
+!macroend
+!insertmacro WAIT_FOR_PROGRAM "" "Vellomin сейчас открыта. Закройте окно Vellomin, чтобы установка могла заменить файлы программы, и нажмите «Повтор».$\r$\n$\r$\n«Отмена» прерывает установку, ничего не меняя."
+!insertmacro WAIT_FOR_PROGRAM "un." "Vellomin сейчас открыта. Закройте окно Vellomin, чтобы удалить программу, и нажмите «Повтор».$\r$\n$\r$\n«Отмена» прерывает удаление, ничего не меняя."
+
+; Nothing copied yet: the user may close the program and go on.
+Function DirectoryLeave
+    Call WaitForProgram
+    ${If} $R0 = 1
+        Abort
+    ${EndIf}
+FunctionEnd
+
 Function StartProgram
     SetOutPath "${WORKDIR}"
     Exec '"$INSTDIR\vellomin.exe"'
 FunctionEnd
 
 Section "Vellomin"
+    ; Again, since the program may have been started in the meantime; in a
+    ; silent install this is the only check. Exit status 2, nothing changed.
+    Call WaitForProgram
+    ${If} $R0 = 1
+        SetErrorLevel 2
+        Quit
+    ${EndIf}
     SetOutPath "$INSTDIR"
     !include "${FILES}"
 
@@ -87,6 +127,11 @@ Section "Vellomin"
 SectionEnd
 
 Section "Uninstall"
+    Call un.WaitForProgram
+    ${If} $R0 = 1
+        SetErrorLevel 2
+        Quit
+    ${EndIf}
     ; The user's working folder, with the schedule, stays.
     Delete "${SHORTCUT}"
     !include "${UNFILES}"

@@ -13,7 +13,16 @@
 #     writes settings.cfg in the working folder with the same keys and kinds
 #     of values as the Linux build writes for the same edits;
 #  4. the uninstaller removes the program, the shortcut and its registry key,
-#     and keeps the working folder with the schedule.
+#     and keeps the working folder with the schedule;
+#  5. over a running program the installer stops with a non-zero status and
+#     changes nothing, the uninstaller too; with its pages the installer
+#     asks and goes on once the program has ended; and a program killed with the wine server leaves no
+#     lock that refuses the next start;
+#  6. in Windows' dialog face (Tahoma), at 96 and 120 dpi, every text of the
+#     window shows whole (tests/windows/fit_probe.cpp measures them);
+#  7. --help, --version and an error line are UTF-8 in a file or a pipe, and
+#     readable on a terminal.
+# The prefix is a Windows user's as far as the program sees (prefix.sh).
 # Builds the package first (tools/windows/build.sh). Every wait is bounded.
 # Logs and screenshots go to build/windows/test/.
 set -eu
@@ -43,8 +52,12 @@ if [ -z "${VELLOMIN_WINDOWS_XVFB:-}" ]; then
         as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
             install -y -qq --no-install-recommends $need >/dev/null
     fi
+    # The wine prefix's locale (prefix.sh).
+    "$top/tools/locales.sh"
     t0=$(date +%s)
     sh "$top/tools/windows/build.sh"
+    cmake --build "$top/build/windows/cmake" -j"$(nproc)" --target vellomin_fit \
+        >>"$top/build/windows/cmake.log" 2>&1 || fail "building the fit probe"
     say "package built in $(($(date +%s) - t0)) s"
     VELLOMIN_WINDOWS_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96 -nolisten tcp" sh "$0" "$@"
 fi
@@ -66,10 +79,7 @@ cmake --build "$top/build/windows/linux" -j"$(nproc)" --target vellomin >>"$out/
     fail "building the Linux build"
 say "Linux build ready in $(($(date +%s) - t0)) s"
 
-export WINEPREFIX="$out/prefix"
-export WINEDEBUG=-all
-# No Mono or Gecko prompts, no menu entries on the host's desktop.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+. "$here/prefix.sh"
 cleanup() {
     WINEPREFIX="$out/prefix" timeout 30 wineserver -k >/dev/null 2>&1 || true
 }
@@ -77,9 +87,8 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 t_start=$(date +%s)
-timeout 180 wineboot -i >"$out/wineboot.log" 2>&1 || fail "wineboot -i"
-timeout 120 wineserver -w || fail "wineserver did not settle after wineboot"
-say "fresh prefix in $(($(date +%s) - t_start)) s"
+new_prefix "$out/prefix" "$out/wineboot.log" || fail "making the wine prefix (see wineboot.log)"
+say "fresh prefix with Tahoma in $(($(date +%s) - t_start)) s"
 
 winvar() { timeout 60 wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
 appdata=$(winvar APPDATA)
@@ -231,11 +240,42 @@ status=$(run_in "$exp/none" wine "$instdir/vellomin.exe" --schedule-csv x.csv)
 [ ! -e "$exp/none/x.csv" ] || fail "--schedule-csv without settings.cfg wrote a file"
 say "exports under wine: the CSV as the Linux build's and as expected ($(wc -c <"$exp/set/wine.csv") bytes), the PDF with title, names and times; errors give status 1 ($(($(date +%s) - t0)) s)"
 
+# --- the command line's output ------------------------------------------------
+# UTF-8 into a file and a pipe; on a terminal (wine makes a pty a console)
+# the same letters. Under wine's code page 1252 local 8-bit text shows "?".
+t0=$(date +%s)
+con=$out/console
+mkdir -p "$con"
+(cd "$exp/none" && timeout 120 wine "$instdir/vellomin.exe" --help >"$con/help.txt" 2>"$con/help.err") ||
+    fail "--help exited with $?"
+grep -q 'Без параметров открывает окно программы\.' "$con/help.txt" ||
+    fail "--help into a file is not UTF-8: $(head -c 300 "$con/help.txt" | od -c | head -n 8)"
+grep -q 'Записать расписание из settings.cfg' "$con/help.txt" || fail "--help into a file lacks the options"
+version_line=$( (cd "$exp/none" && timeout 120 wine "$instdir/vellomin.exe" --version) | tr -d '\r')
+[ "$version_line" = "Vellomin $version" ] || fail "--version through a pipe said '$version_line'"
+(cd "$exp/none" && timeout 120 wine "$instdir/vellomin.exe" --schedule-csv x.csv 2>"$con/error.txt") &&
+    fail "--schedule-csv without settings.cfg exited with 0"
+grep -q '^vellomin: .*settings\.cfg: файл не найден' "$con/error.txt" ||
+    fail "the error line in a file is not UTF-8: $(od -c "$con/error.txt" | head -n 6)"
+(cd "$exp/none" && timeout 120 script -qec "wine '$instdir/vellomin.exe' --help" /dev/null) >"$con/terminal.txt" 2>&1 ||
+    fail "--help on a terminal exited with $?"
+# wine's console wraps lines at 80 columns, mid-word.
+grep -q 'Записать расписание из settings.cfg рабочей папки' "$con/terminal.txt" ||
+    fail "--help on a terminal is not readable: $(head -c 300 "$con/terminal.txt" | od -c | head -n 8)"
+(cd "$exp/none" && timeout 120 script -qec "wine '$instdir/vellomin.exe' --schedule-csv x.csv" /dev/null) \
+    >"$con/terminal-error.txt" 2>&1 && fail "--schedule-csv without settings.cfg on a terminal exited with 0"
+# wine's console wraps lines at 80 columns, mid-word: join them.
+tr -d '\r\n' <"$con/terminal-error.txt" | grep -q 'settings\.cfg: файл не найден' ||
+    fail "the error line on a terminal is not readable: $(od -c "$con/terminal-error.txt" | head -n 6)"
+say "command line: --help and an error line into a file and on a terminal, --version through a pipe, all readable ($(($(date +%s) - t0)) s)"
+
 # --- the program ---------------------------------------------------------------
 # The program's visible windows, by class: "vellomin" on Linux, "vellomin.exe"
 # under wine. Not by name: Qt on X gives a box its title only as _NET_WM_NAME,
 # which this xdotool's search does not read.
-windows() { xdotool search --onlyvisible --classname '^vellomin' 2>/dev/null || true; }
+windows() { xdotool search --onlyvisible --classname '^vellomin(\.exe)?$' 2>/dev/null || true; }
+# The installer's windows: "vellomin-<version>-setup.exe".
+setup_windows() { xdotool search --onlyvisible --classname 'setup\.exe$' 2>/dev/null || true; }
 # Waits up to $1 seconds for a visible Vellomin window other than $2; prints it.
 wait_window() {
     end=$(($(date +%s) + $1))
@@ -268,6 +308,18 @@ yellow_pixels() {
     convert "$out/box.png" -fuzz 10% -fill black +opaque '#ffff00' -fill white -opaque '#ffff00' \
         -colorspace gray -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
 }
+# Waits up to $1 seconds for a window that command $2 lists, other than $3.
+wait_for() {
+    end=$(($(date +%s) + $1))
+    while [ "$(date +%s)" -lt "$end" ]; do
+        for w in $($2); do
+            [ "$w" = "${3:-}" ] || { echo "$w"; return 0; }
+        done
+        sleep 0.3
+    done
+    return 1
+}
+key_on() { xdotool windowfocus --sync "$1" 2>/dev/null || true; sleep 0.3; xdotool key "$2"; }
 # Presses Space on the focused button of box $1.
 press() { xdotool windowfocus --sync "$1" 2>/dev/null || true; sleep 0.3; xdotool key space; }
 
@@ -315,6 +367,107 @@ edit_and_close() {
     wait_exit 60 "$status_file" || fail "$tag: still running after the result box"
     [ "$(cat "$status_file")" = 0 ] || fail "$tag: exit status $(cat "$status_file")"
 }
+
+# --- the window's texts in Windows' face ----------------------------------------
+# The program with the fit probe, in a copy of the program folder, at 100 %
+# and 125 %: every text drawn in Tahoma and shown whole (the time HH:mm too).
+t0=$(date +%s)
+fit=$out/fit
+mkdir -p "$fit/app"
+cp -r "$stage/." "$fit/app/"
+cp "$top/build/windows/cmake/tests/windows/vellomin_fit.exe" "$fit/app/"
+cp "$top/samples/settings.cfg" "$top/samples/style.qss" "$fit/"
+printf '\n[names]\nname1=\\x410\\x441\\x43f\\x438\\x440\\x438\\x43d\n[times]\ntime1=%s\n[used]\nuse1=1\n' \
+    "$(date -d 'tomorrow 09:45' +%s)" >>"$fit/settings.cfg"
+for dpi in 96 120; do
+    prefix_dpi "$dpi" || fail "setting $dpi dpi"
+    rm -f "$fit/fit.txt" "$fit/window.png"
+    (cd "$fit" && timeout 120 wine "$fit/app/vellomin_fit.exe") >>"$fit/run.log" 2>&1 ||
+        fail "$dpi dpi: the fit probe exited with $?"
+    [ -s "$fit/fit.txt" ] || fail "$dpi dpi: the fit probe wrote nothing"
+    tr -d '\r' <"$fit/fit.txt" >"$out/fit-$dpi.txt"
+    cp "$fit/window.png" "$out/window-$dpi.png"
+    scale=$(sed -n 's/^window 612x164 dpr //p' "$out/fit-$dpi.txt")
+    [ "$scale" = "$(LC_ALL=C awk -v d="$dpi" 'BEGIN { print d / 96 }')" ] ||
+        fail "$dpi dpi: the window is not 612x164 at scale $((dpi * 100 / 96)) %: $(head -n 1 "$out/fit-$dpi.txt")"
+    grep -q '^timeEdit1	[0-2][0-9]:[0-5][0-9]	' "$out/fit-$dpi.txt" ||
+        fail "$dpi dpi: the time field does not show HH:mm"
+    texts=$(grep -vc '^window ' "$out/fit-$dpi.txt")
+    [ "$texts" -ge 7 ] || fail "$dpi dpi: only $texts texts measured"
+    # name, text, face, need, room, metrics, pixels
+    awk -F '\t' 'NR > 1 && ($3 != "Tahoma" || $7 != "whole" || ($1 !~ /^timeEdit/ && $6 != "fits"))' \
+        "$out/fit-$dpi.txt" >"$fit/bad.txt"
+    [ ! -s "$fit/bad.txt" ] || fail "$dpi dpi: texts not in Tahoma or cut (see window-$dpi.png): $(cat "$fit/bad.txt")"
+done
+prefix_dpi 96 || fail "setting 96 dpi back"
+say "window texts: $texts texts in Tahoma, whole at 96 and 120 dpi; time field $(awk -F '\t' '/^timeEdit1/ { print "\"" $2 "\" " $4 " px of " $5 }' "$out/fit-96.txt") ($(($(date +%s) - t0)) s)"
+
+# --- a running program -------------------------------------------------------------
+# The installer over a running program: status non-zero and the program
+# folder as it was. Then the wine server killed with the program open, as a
+# crash or a power cut ends it: the next start opens the window.
+t0=$(date +%s)
+(cd "$workdir" && start "$out/running.status" wine "$instdir/vellomin.exe")
+running=$(wait_window 150) || fail "running: no window"
+stamps() { (cd "$instdir" && find . -type f -exec stat -c '%Y %s %n' {} + | LC_ALL=C sort); }
+stamps >"$out/running-before.txt"
+set +e
+timeout 300 wine "$setup" /S >>"$out/setup.log" 2>&1
+status=$?
+set -e
+[ "$status" != 0 ] || fail "the installer over a running program exited with 0"
+stamps >"$out/running-after.txt"
+diff -u "$out/running-before.txt" "$out/running-after.txt" ||
+    fail "the installer over a running program changed the program folder"
+[ "$(windows)" = "$running" ] || fail "the program's window is gone after the refused install"
+# _?= runs the uninstaller in place instead of from a copy of itself, so
+# that its exit status comes back.
+set +e
+timeout 120 wine "$instdir/uninstall.exe" /S "_?=$instdir_win" >>"$out/uninstall.log" 2>&1
+un_status=$?
+set -e
+[ "$un_status" != 0 ] || fail "the uninstaller over a running program exited with 0"
+stamps >"$out/running-after-uninstall.txt"
+diff -u "$out/running-before.txt" "$out/running-after-uninstall.txt" ||
+    fail "the uninstaller over a running program changed the program folder"
+[ -f "$link" ] || fail "the uninstaller over a running program removed the shortcut"
+timeout 60 wine reg query "$uninst_key" >/dev/null 2>&1 || fail "the uninstaller over a running program removed its key"
+[ -f "$workdir/settings.cfg.lock" ] || fail "the running program holds no settings.cfg.lock"
+# With its pages the installer asks instead. Once the program has ended
+# (killed here, so that its lock file stays), "Повтор" goes on, and the
+# last page's "Готово" starts the program again in its working folder.
+start "$out/gui-setup.status" wine "$setup"
+page=$(wait_for 150 setup_windows) || fail "installer pages: no window"
+key_on "$page" Return
+box=$(wait_for 60 setup_windows "$page") || { shot gui-no-box; fail "installer pages: no box about the running program"; }
+shot gui-running-box
+[ ! -s "$out/gui-setup.status" ] || fail "installer pages: ended before the box was answered"
+uninstaller_time=$(stat -c %Y "$instdir/uninstall.exe")
+kill -9 "$(xdotool getwindowpid "$running")"
+wait_exit 60 "$out/running.status" || fail "the killed program still runs"
+key_on "$box" Return
+# The uninstaller is written last.
+end=$(($(date +%s) + 60))
+while [ "$(stat -c %Y "$instdir/uninstall.exe")" = "$uninstaller_time" ] && [ "$(date +%s)" -lt "$end" ]; do sleep 0.3; done
+[ "$(stat -c %Y "$instdir/uninstall.exe")" != "$uninstaller_time" ] || fail "installer pages: \"Повтор\" did not install"
+sleep 2
+shot gui-finish
+key_on "$page" Return
+restarted=$(wait_window 150) || fail "installer pages: \"Готово\" started no program"
+[ "$(size_of "$restarted")" = 612x164 ] || fail "installer pages: \"Готово\" started a $(size_of "$restarted") box, not the window"
+wait_exit 60 "$out/gui-setup.status" || fail "installer pages: still running after \"Готово\""
+[ "$(cat "$out/gui-setup.status")" = 0 ] || fail "installer pages: exit status $(cat "$out/gui-setup.status")"
+timeout 30 wineserver -k || true
+[ -f "$workdir/settings.cfg.lock" ] || fail "killing the program removed its lock file (the test needs it left)"
+(cd "$workdir" && start "$out/after-kill.status" wine "$instdir/vellomin.exe")
+again=$(wait_window 150) || fail "after the kill: no window"
+shot after-kill
+size=$(size_of "$again")
+[ "$size" = 612x164 ] || fail "after the kill: a $size box instead of the window (see after-kill.png)"
+timeout 30 wineserver -k || true
+wait_exit 60 "$out/after-kill.status" || fail "after the kill: the program survived the wine server"
+cp "$top/samples/settings.cfg" "$workdir/settings.cfg"
+say "running program: the installer exited with $status, the uninstaller with $un_status, and neither changed anything; with its pages the installer asked, went on once it had ended and started it again; after the wine server was killed the next start opened the window ($(($(date +%s) - t0)) s)"
 
 t0=$(date +%s)
 # Refused counts, in a folder of their own: the warning box, status 1 and the
