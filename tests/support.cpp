@@ -52,6 +52,27 @@ ProgramRun run_program(const QString &dir, const QStringList &env)
     return finish_program(child);
 }
 
+static bool child_run = false;
+static QStringList child_run_options;
+
+bool enter_child(int argc, char **argv)
+{
+    child_run = argc > 1 && qstrcmp(argv[1], "--child") == 0;
+    for (int i = 2; child_run && i < argc; ++i)
+        child_run_options << QString::fromLocal8Bit(argv[i]);
+    return child_run;
+}
+
+bool in_child()
+{
+    return child_run;
+}
+
+bool child_option(const char *option)
+{
+    return child_run_options.contains(QLatin1String(option));
+}
+
 ProgramRun finish_program(QProcess &child)
 {
     ProgramRun run;
@@ -86,6 +107,12 @@ void when_window_shows(std::function<void(QWidget *)> shown)
         }
     });
     finder->start(50);
+}
+
+QByteArray bytes_of(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
 
 bool show_active(QWidget *window)

@@ -63,12 +63,6 @@ static const QByteArray OLD = "[General]\nNUM_BOX=2\nNUM_BOX_CALL=3\n"
                               "[names]\nname1=Old\n[view]\nh_offset=7\n";
 static const QString FAILED = QStringLiteral("Ошибка записи настроек\n%1: %2");
 
-static QByteArray bytes_of(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
-
 static void (*enospc_after)(long) = nullptr;
 static void (*lie_after)(long) = nullptr;
 static void (*fail_renames)(int) = nullptr;

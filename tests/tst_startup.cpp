@@ -12,15 +12,13 @@
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
-#include <QSpinBox>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
 #include <unistd.h>
-
-static bool child_mode = false;
 
 // In the child: report each box before the window, answer it with its
 // first button; then report the window and close it as a user would,
@@ -140,7 +138,7 @@ static void play_counts_dialog()
 
 static void child_hook()
 {
-    if (!child_mode)
+    if (!in_child())
         return;
     show_watch = new ShowWatch;
     qApp->installEventFilter(show_watch);
@@ -730,15 +728,6 @@ void TestStartup::captions_fit_their_labels()
         QVERIFY2(!clipped.contains(label), qPrintable(clipped.join(',')));
 }
 
-int main(int argc, char **argv)
-{
-    if (argc > 1 && qstrcmp(argv[1], "--child") == 0) {
-        child_mode = true;
-        return qMain(argc, argv);
-    }
-    QApplication app(argc, argv);
-    TestStartup test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELLOMIN_TEST_MAIN_WITH_CHILD(TestStartup)
 
 #include "tst_startup.moc"
