@@ -178,6 +178,41 @@ DebugLines::~DebugLines()
     qInstallMessageHandler(previous);
 }
 
+SeenBox seen_box(const QMessageBox *box)
+{
+    SeenBox seen;
+    seen.text = box->text();
+    seen.icon = box->icon();
+    seen.has_parent = box->parentWidget() != nullptr;
+    seen.modal = box->isModal();
+    seen.font_size = box->font().pointSize();
+    for (QAbstractButton *b : box->buttons()) {
+        seen.buttons << b->text();
+        seen.roles << box->buttonRole(b);
+        seen.button_font_sizes << b->font().pointSize();
+    }
+    return seen;
+}
+
+QString box_look_faults(const SeenBox &box, const QList<QMessageBox::ButtonRole> &roles)
+{
+    QStringList faults;
+    if (box.font_size != 18)
+        faults << QStringLiteral("text at %1 pt").arg(box.font_size);
+    for (int i = 0; i < box.button_font_sizes.size(); ++i)
+        if (box.button_font_sizes[i] != 18)
+            faults << QStringLiteral("button %1 at %2 pt").arg(i).arg(box.button_font_sizes[i]);
+    if (box.roles != roles) {
+        QStringList seen;
+        for (QMessageBox::ButtonRole role : box.roles)
+            seen << QString::number(role);
+        faults << QStringLiteral("roles %1").arg(seen.join(','));
+    }
+    if (box.has_parent)
+        faults << QStringLiteral("has a parent");
+    return faults.join(QLatin1String("; "));
+}
+
 BoxAnswerer::BoxAnswerer()
 {
     connect(&timer, &QTimer::timeout, this, &BoxAnswerer::poll);
@@ -227,18 +262,7 @@ void BoxAnswerer::poll()
     if (!box || box->property("answered").toBool() || !box->isVisible())
         return;
     box->setProperty("answered", true);
-    SeenBox seen;
-    seen.text = box->text();
-    seen.icon = box->icon();
-    seen.has_parent = box->parentWidget() != nullptr;
-    seen.modal = box->isModal();
-    seen.font_size = box->font().pointSize();
-    for (QAbstractButton *b : box->buttons()) {
-        seen.buttons << b->text();
-        seen.roles << box->buttonRole(b);
-        seen.button_font_sizes << b->font().pointSize();
-    }
-    boxes << seen;
+    boxes << seen_box(box);
     if (answers.isEmpty()) {
         ++unexpected;
         box->done(0);

@@ -119,6 +119,15 @@ struct SeenBox
     QList<int> button_font_sizes;
 };
 
+// What `box` shows, as a test sees it.
+SeenBox seen_box(const QMessageBox *box);
+
+// The look every box of the program has: text and buttons at 18 pt, the
+// buttons in `roles`, and no parent, so that it stands on its own above
+// any window. Gives what differs from it, empty when nothing does.
+QString box_look_faults(const SeenBox &box,
+                        const QList<QMessageBox::ButtonRole> &roles = {QMessageBox::AcceptRole});
+
 class BoxAnswerer : public QObject
 {
 public:

@@ -278,8 +278,7 @@ void TestScheduleWindow::verify_finds_the_saved_schedule()
     QCOMPARE(answerer.boxes[1].text,
              QStringLiteral("Устройство хранит в точности расписание окна."));
     QCOMPARE(answerer.boxes[1].icon, QMessageBox::Information);
-    QCOMPARE(answerer.boxes[1].font_size, 18);
-    QVERIFY(!answerer.boxes[1].has_parent);
+    QCOMPARE(box_look_faults(answerer.boxes[1]), QString());
     QCOMPARE(fake_hid::reports().size(), sent + 4);
     for (size_t i = sent; i < fake_hid::reports().size(); ++i)
         QCOMPARE(fake_hid::reports()[i].kind, fake_hid::Report::Get);
@@ -332,9 +331,7 @@ void TestScheduleWindow::help_box()
           "всё уходит в устройство и в settings.cfg"})
         QVERIFY2(box.text.contains(QString::fromUtf8(part)), part);
     QCOMPARE(box.buttons, QStringList("Ok"));
-    QCOMPARE(box.font_size, 18);
-    QCOMPARE(box.button_font_sizes, QList<int>({18}));
-    QVERIFY(!box.has_parent);
+    QCOMPARE(box_look_faults(box), QString());
     answerer.then(BoxAnswerer::click("Ok"));
     right_click(QStringLiteral("Справка"));
     QTRY_COMPARE(answerer.boxes.size(), 2);

@@ -573,11 +573,7 @@ void TestSettingsFile::close_after_a_failed_save()
              QStringLiteral("Настройки не сохранены. Закрыть программу без сохранения?"));
     QCOMPARE(question.icon, QMessageBox::Warning);
     QCOMPARE(question.buttons, QStringList({"Да", "Нет"}));
-    QCOMPARE(question.roles,
-             QList<QMessageBox::ButtonRole>({QMessageBox::YesRole, QMessageBox::NoRole}));
-    QCOMPARE(question.font_size, 18);
-    QCOMPARE(question.button_font_sizes, QList<int>({18, 18}));
-    QVERIFY(!question.has_parent);
+    QCOMPARE(box_look_faults(question, {QMessageBox::YesRole, QMessageBox::NoRole}), QString());
     QVERIFY(!QFileInfo::exists(path));
     QCOMPARE(w->isVisible(), !closes);
     if (closes)

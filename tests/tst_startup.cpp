@@ -29,9 +29,9 @@ static void print_box(QMessageBox *box)
     for (QAbstractButton *b : box->buttons())
         buttons << b->text();
     // One line per value: a text's own line breaks are sent as \n.
-    printf("box.text=%s\nbox.icon=%d\nbox.buttons=%s\nbox.font=%d\n",
+    printf("box.text=%s\nbox.icon=%d\nbox.buttons=%s\nbox.look=%s\n",
            box->text().replace('\n', QLatin1String("\\n")).toUtf8().constData(), int(box->icon()),
-           buttons.join(',').toUtf8().constData(), box->font().pointSize());
+           buttons.join(',').toUtf8().constData(), qPrintable(box_look_faults(seen_box(box))));
     fflush(stdout);
     BoxAnswerer::click(buttons.value(0))(box);
 }
@@ -380,7 +380,7 @@ void TestStartup::refused_counts()
     QVERIFY(r.exit_code > 0);
     QCOMPARE(r.out.value("box.icon").toInt(), int(QMessageBox::Warning));
     QCOMPARE(r.out.value("box.buttons"), QStringLiteral("Ok"));
-    QCOMPARE(r.out.value("box.font").toInt(), 18);
+    QCOMPARE(r.out.value("box.look", "(not told)"), QString());
     const QString text = r.out.value("box.text");
     QCOMPARE(r.box_texts.size(), 1);
     for (const char *word : {"settings.cfg", "NUM_BOX", "NUM_BOX_CALL", "254"})
