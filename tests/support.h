@@ -16,6 +16,7 @@
 #include <functional>
 
 class QCheckBox;
+struct Schedule;
 
 // How the device layer names the reminder device (USB 16C0:05DF).
 constexpr char DEVICE_PATH[] = "/dev/hidraw0#vid_16c0&pid_05df";
@@ -69,6 +70,13 @@ void when_window_shows(std::function<void(QWidget *)> shown);
 
 // The bytes of `file`, or "(missing)" when it cannot be read.
 QByteArray bytes_of(const QString &file);
+
+// 15 January 2026 at hh:mm in the machine's zone.
+quint32 at(int hh, int mm);
+
+// A schedule of `boxes` boxes of `calls` calls, every box named and every
+// slot set and on, slot i at time_of(i).
+Schedule every_slot_on(int boxes, int calls, const std::function<quint32(int)> &time_of);
 
 // Shows the window and makes it the active one, so that the keyboard focus
 // moves as it does for a user.
