@@ -185,11 +185,7 @@ ScheduleWindow *TestScheduleEditing::open()
 
 void TestScheduleEditing::connect_device()
 {
-    fake_hid::script().interfaces = {{DEVICE_PATH, true, true, 5}};
-    BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click("Ok"));
-    QTest::mouseClick(child(w.data(), "ConnectButton"), Qt::LeftButton);
-    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Устройство подключено"));
+    QCOMPARE(connect_fake_device(w.data()).text, QStringLiteral("Устройство подключено"));
     fake_hid::reset();
     QVERIFY(show_active(w.data()));
 }

@@ -126,11 +126,7 @@ QList<MenuItem> TestScheduleWindow::right_click(const QString &pick)
 
 void TestScheduleWindow::connect_device()
 {
-    fake_hid::script().interfaces = {{"/dev/hidraw0#vid_16c0&pid_05df", true, true, 5}};
-    BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click("Ok"));
-    QTest::mouseClick(child<QWidget>("ConnectButton"), Qt::LeftButton);
-    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Устройство подключено"));
+    QCOMPARE(connect_fake_device(w.data()).text, QStringLiteral("Устройство подключено"));
     fake_hid::reset();
 }
 
