@@ -73,6 +73,8 @@ QByteArray bytes_of(const QString &file);
 
 // 15 January 2026 at hh:mm in the machine's zone.
 quint32 at(int hh, int mm);
+// Tomorrow at hh:mm in the machine's zone: a time still to come.
+quint32 tomorrow_at(int hh, int mm);
 
 // A schedule of `boxes` boxes of `calls` calls, every box named and every
 // slot set and on, slot i at time_of(i).

@@ -10,6 +10,12 @@ quint32 at(int hh, int mm)
     return unix_seconds(QDateTime(QDate(2026, 1, 15), QTime(hh, mm), Qt::LocalTime));
 }
 
+quint32 tomorrow_at(int hh, int mm)
+{
+    return quint32(QDateTime(QDate::currentDate().addDays(1), QTime(hh, mm), Qt::LocalTime)
+                       .toSecsSinceEpoch());
+}
+
 Schedule every_slot_on(int boxes, int calls, const std::function<quint32(int)> &time_of)
 {
     Schedule s;

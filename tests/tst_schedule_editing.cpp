@@ -25,12 +25,6 @@
 #include <QTimeEdit>
 #include <QToolTip>
 
-static quint32 tomorrow_at(int hh, int mm)
-{
-    return quint32(QDateTime(QDate::currentDate().addDays(1), QTime(hh, mm), Qt::LocalTime)
-                       .toSecsSinceEpoch());
-}
-
 static QTime time_of(quint32 t)
 {
     return QDateTime::fromSecsSinceEpoch(t, Qt::LocalTime).time();

@@ -21,12 +21,6 @@
 #include <QTest>
 #include <QTimeEdit>
 
-static quint32 tomorrow_at(int hh, int mm)
-{
-    return quint32(QDateTime(QDate::currentDate().addDays(1), QTime(hh, mm), Qt::LocalTime)
-                       .toSecsSinceEpoch());
-}
-
 struct MenuItem
 {
     QString text;
