@@ -194,10 +194,7 @@ void TestScheduleWindow::follows_every_edit()
     // Read all brings the device's words in.
     connect_device();
     fake_hid::script().words = {0u, tomorrow_at(7, 15), 0u, 0u};
-    BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click("Ok"));
-    QTest::mouseClick(child<QWidget>("Btn_ReadAll"), Qt::LeftButton);
-    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Данные получены"));
+    QCOMPARE(press(w.data(), "Btn_ReadAll").text, QStringLiteral("Данные получены"));
     // A 0 switches the slot off and keeps the time it had.
     QCOMPARE(cell(0, 2), QStringLiteral("08:30, выкл."));
     QCOMPARE(cell(0, 3), QStringLiteral("07:15, вкл."));

@@ -352,10 +352,7 @@ void TestSettingsFile::same_size_saves_are_read_again_on_coarse_clocks()
     auto *field = child<QLineEdit>("lineEdit1");
     auto read_all = [this] {
         fake_hid::script().words = {0, 0, 0, 0, 0, 0};
-        BoxAnswerer answerer;
-        answerer.then(BoxAnswerer::click("Ok"));
-        QTest::mouseClick(child<QWidget>("Btn_ReadAll"), Qt::LeftButton);
-        return answerer.boxes.value(0).text;
+        return press(w.data(), "Btn_ReadAll").text;
     };
     coarse_times(1);
     // Both saves, and the read between them, well inside one two-second step.
@@ -456,10 +453,7 @@ void TestSettingsFile::backup_holds_the_previous_generation()
     // Read all takes the names from the file as just saved.
     drug_name[0] = "typed, not saved";
     fake_hid::script().words = {0, 0, 0, 0, 0, 0};
-    BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click("Ok"));
-    QTest::mouseClick(child<QWidget>("Btn_ReadAll"), Qt::LeftButton);
-    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Данные получены"));
+    QCOMPARE(press(w.data(), "Btn_ReadAll").text, QStringLiteral("Данные получены"));
     QCOMPARE(drug_name[0], QStringLiteral("Second"));
 }
 
