@@ -53,6 +53,27 @@ ProgramRun run_program(const QString &dir, const QStringList &env)
     return finish_program(child);
 }
 
+static bool child_run = false;
+static QStringList child_run_options;
+
+bool enter_child(int argc, char **argv)
+{
+    child_run = argc > 1 && qstrcmp(argv[1], "--child") == 0;
+    for (int i = 2; child_run && i < argc; ++i)
+        child_run_options << QString::fromLocal8Bit(argv[i]);
+    return child_run;
+}
+
+bool in_child()
+{
+    return child_run;
+}
+
+bool child_option(const char *option)
+{
+    return child_run_options.contains(QLatin1String(option));
+}
+
 ProgramRun finish_program(QProcess &child)
 {
     ProgramRun run;
@@ -87,6 +108,12 @@ void when_window_shows(std::function<void(QWidget *)> shown)
         }
     });
     finder->start(50);
+}
+
+QByteArray bytes_of(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
 
 bool show_active(QWidget *window)
@@ -160,6 +187,51 @@ DebugLines::~DebugLines()
     qInstallMessageHandler(previous);
 }
 
+// A QMessageBox keeps its buttons in a QDialogButtonBox too.
+static QDialogButtonBox *button_row(const QDialog *box)
+{
+    auto *row = box->findChild<QDialogButtonBox *>();
+    if (!row)
+        qFatal("a box without buttons");
+    return row;
+}
+
+SeenBox seen_box(const QDialog *box)
+{
+    SeenBox seen;
+    seen.text = box->property("text").toString();
+    seen.icon = box->property("icon").value<QMessageBox::Icon>();
+    seen.has_parent = box->parentWidget() != nullptr;
+    seen.modal = box->isModal();
+    seen.font_size = box->font().pointSize();
+    const QDialogButtonBox *row = button_row(box);
+    for (QAbstractButton *b : row->buttons()) {
+        seen.buttons << b->text();
+        seen.roles << QMessageBox::ButtonRole(row->buttonRole(b));
+        seen.button_font_sizes << b->font().pointSize();
+    }
+    return seen;
+}
+
+QString box_look_faults(const SeenBox &box, const QList<QMessageBox::ButtonRole> &roles)
+{
+    QStringList faults;
+    if (box.font_size != 18)
+        faults << QStringLiteral("text at %1 pt").arg(box.font_size);
+    for (int i = 0; i < box.button_font_sizes.size(); ++i)
+        if (box.button_font_sizes[i] != 18)
+            faults << QStringLiteral("button %1 at %2 pt").arg(i).arg(box.button_font_sizes[i]);
+    if (box.roles != roles) {
+        QStringList seen;
+        for (QMessageBox::ButtonRole role : box.roles)
+            seen << QString::number(role);
+        faults << QStringLiteral("roles %1").arg(seen.join(','));
+    }
+    if (box.has_parent)
+        faults << QStringLiteral("has a parent");
+    return faults.join(QLatin1String("; "));
+}
+
 BoxAnswerer::BoxAnswerer()
 {
     connect(&timer, &QTimer::timeout, this, &BoxAnswerer::poll);
@@ -184,15 +256,6 @@ BoxAnswerer &BoxAnswerer::then(std::function<void(QMessageBox *)> answer,
                     box->done(0);
                 }),
                 seen);
-}
-
-// A QMessageBox keeps its buttons in a QDialogButtonBox too.
-static QDialogButtonBox *button_row(QDialog *box)
-{
-    auto *row = box->findChild<QDialogButtonBox *>();
-    if (!row)
-        qFatal("a box without buttons");
-    return row;
 }
 
 BoxAnswerer::Answer BoxAnswerer::click(const QString &button)
@@ -233,19 +296,7 @@ void BoxAnswerer::poll()
         || !box->isVisible())
         return;
     box->setProperty("answered", true);
-    SeenBox seen;
-    seen.text = box->property("text").toString();
-    seen.icon = box->property("icon").value<QMessageBox::Icon>();
-    seen.has_parent = box->parentWidget() != nullptr;
-    seen.modal = box->isModal();
-    seen.font_size = box->font().pointSize();
-    const QDialogButtonBox *row = button_row(box);
-    for (QAbstractButton *b : row->buttons()) {
-        seen.buttons << b->text();
-        seen.roles << QMessageBox::ButtonRole(row->buttonRole(b));
-        seen.button_font_sizes << b->font().pointSize();
-    }
-    boxes << seen;
+    boxes << seen_box(box);
     if (answers.isEmpty()) {
         ++unexpected;
         box->done(0);

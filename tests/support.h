@@ -3,6 +3,8 @@
 // What the window tests share: a settings file to start from, a hand that
 // answers each modal box as it comes up, and the user's moves on the form.
 
+#include "main.h"
+
 #include <QMap>
 #include <QMessageBox>
 #include <QObject>
@@ -14,6 +16,7 @@
 #include <functional>
 
 class QCheckBox;
+struct Schedule;
 
 // How the device layer names the reminder device (USB 16C0:05DF).
 constexpr char DEVICE_PATH[] = "/dev/hidraw0#vid_16c0&pid_05df";
@@ -33,9 +36,29 @@ struct ProgramRun
 };
 
 // Runs this test binary again with the argument --child, which its main
-// answers by running qMain, in `dir` and with `env` ("NAME=value" each)
-// added to the environment.
+// (VELLOMIN_TEST_MAIN_WITH_CHILD) answers by running qMain, in `dir` and
+// with `env` ("NAME=value" each) added to the environment.
 ProgramRun run_program(const QString &dir, const QStringList &env = {});
+
+// The main() of a suite whose cases run the program in a child process:
+// with --child first, it starts the program through qMain, and the suite's
+// start-up hook sees in_child(); otherwise it runs the cases.
+#define VELLOMIN_TEST_MAIN_WITH_CHILD(TestObject)                                                  \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        if (enter_child(argc, argv))                                                               \
+            return qMain(argc, argv);                                                              \
+        QApplication app(argc, argv);                                                              \
+        TestObject test;                                                                           \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
+
+// True when argv asks for a child (--child first); remembers what follows.
+bool enter_child(int argc, char **argv);
+// Whether this process is such a child.
+bool in_child();
+// Whether the child was started with `option` after --child.
+bool child_option(const char *option);
 
 // Waits for a child started by hand (at most 30 s, then kills it) and
 // collects what it printed.
@@ -44,6 +67,18 @@ ProgramRun finish_program(QProcess &child);
 // In such a child: calls `shown` with the program's window once it shows
 // (never, for a start that is refused).
 void when_window_shows(std::function<void(QWidget *)> shown);
+
+// The bytes of `file`, or "(missing)" when it cannot be read.
+QByteArray bytes_of(const QString &file);
+
+// 15 January 2026 at hh:mm in the machine's zone.
+quint32 at(int hh, int mm);
+// Tomorrow at hh:mm in the machine's zone: a time still to come.
+quint32 tomorrow_at(int hh, int mm);
+
+// A schedule of `boxes` boxes of `calls` calls, every box named and every
+// slot set and on, slot i at time_of(i).
+Schedule every_slot_on(int boxes, int calls, const std::function<quint32(int)> &time_of);
 
 // Shows the window and makes it the active one, so that the keyboard focus
 // moves as it does for a user.
@@ -96,6 +131,15 @@ struct SeenBox
     QList<QMessageBox::ButtonRole> roles;
     QList<int> button_font_sizes;
 };
+
+// What `box` shows, as a test sees it.
+SeenBox seen_box(const QDialog *box);
+
+// The look every box of the program has: text and buttons at 18 pt, the
+// buttons in `roles`, and no parent, so that it stands on its own above
+// any window. Gives what differs from it, empty when nothing does.
+QString box_look_faults(const SeenBox &box,
+                        const QList<QMessageBox::ButtonRole> &roles = {QMessageBox::AcceptRole});
 
 // Answers the modal boxes: each QMessageBox, and each dialog of the
 // program's own that reads like one (its "text" and "icon" properties, its

@@ -136,10 +136,7 @@ void TestCommands::save_sends_then_writes_the_file_after_the_box()
     const SeenBox box = answerer.boxes.value(0);
     QCOMPARE(box.text, QStringLiteral("Данные сохранены"));
     QCOMPARE(box.icon, QMessageBox::Information);
-    QCOMPARE(box.font_size, 18);
-    QCOMPARE(box.button_font_sizes, QList<int>({18}));
-    QCOMPARE(box.roles, QList<QMessageBox::ButtonRole>({QMessageBox::AcceptRole}));
-    QVERIFY(!box.has_parent);
+    QCOMPARE(box_look_faults(box), QString());
     QCOMPARE(sent_before_box, size_t(7));
     QCOMPARE(while_box_up, SETTINGS); // nothing written before the box is dismissed
     QCOMPARE(writes_before_box, 0);
@@ -321,11 +318,7 @@ void TestCommands::close_refused()
     QCOMPARE(box.text, QStringLiteral("Закрыть программу?"));
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QCOMPARE(box.buttons, QStringList({"Да", "Нет"}));
-    QCOMPARE(box.roles,
-             QList<QMessageBox::ButtonRole>({QMessageBox::YesRole, QMessageBox::NoRole}));
-    QCOMPARE(box.font_size, 18);
-    QCOMPARE(box.button_font_sizes, QList<int>({18, 18}));
-    QVERIFY(!box.has_parent);
+    QCOMPARE(box_look_faults(box, {QMessageBox::YesRole, QMessageBox::NoRole}), QString());
     QVERIFY(fake_hid::reports().empty());
     QCOMPARE(read_settings(), SETTINGS);
 }
@@ -384,7 +377,7 @@ void TestCommands::unwritable_settings_are_reported()
              qPrintable(lines.value(1)));
     QCOMPARE(answerer.boxes[1].icon, QMessageBox::Warning);
     QCOMPARE(answerer.boxes[1].buttons, QStringList("Ok"));
-    QCOMPARE(answerer.boxes[1].font_size, 18);
+    QCOMPARE(box_look_faults(answerer.boxes[1]), QString());
 
     // The close asks before it gives the settings up.
     answerer.then(BoxAnswerer::click("Да"))

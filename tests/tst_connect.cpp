@@ -124,10 +124,7 @@ void TestConnect::search()
                        : QStringLiteral("Устройство не найдено"));
     QCOMPARE(box.icon, connected ? QMessageBox::Information : QMessageBox::Warning);
     QCOMPARE(box.buttons, QStringList("Ok"));
-    QCOMPARE(box.roles, QList<QMessageBox::ButtonRole>({QMessageBox::AcceptRole}));
-    QCOMPARE(box.font_size, 18);
-    QCOMPARE(box.button_font_sizes, QList<int>({18}));
-    QVERIFY(!box.has_parent);
+    QCOMPARE(box_look_faults(box), QString());
     QVERIFY(box.modal);
 
     QCOMPARE(fake_hid::calls(), calls);

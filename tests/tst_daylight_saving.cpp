@@ -59,12 +59,8 @@ void TestDaylightSaving::passed_dose_keeps_its_time_of_day()
     Widget w;
     QCOMPARE(u_time[1], unix_seconds(set));
     if (send) {
-        fake_hid::script().interfaces = {{"/dev/hidraw0#vid_16c0&pid_05df", true, true, 5}};
-        BoxAnswerer answerer;
-        answerer.then(BoxAnswerer::click("Ok")).then(BoxAnswerer::click("Ok"));
-        QTest::mouseClick(w.findChild<QWidget *>("ConnectButton"), Qt::LeftButton);
-        QTest::mouseClick(w.findChild<QWidget *>("SaveButton"), Qt::LeftButton);
-        QCOMPARE(answerer.boxes.value(1).text, QStringLiteral("Данные сохранены"));
+        QCOMPARE(connect_fake_device(&w).text, QStringLiteral("Устройство подключено"));
+        QCOMPARE(press(&w, "SaveButton").text, QStringLiteral("Данные сохранены"));
         QCOMPARE(fake_hid::reports().at(1).bytes, fake_hid::report_bytes(unix_seconds(expected)));
     } else {
         w.findChild<QComboBox *>("comboBox_2")->setCurrentIndex(1);

@@ -24,8 +24,6 @@
 
 namespace {
 
-bool child_mode = false;
-
 // What one text needs and what its widget gives it, in pixels.
 struct Fit
 {
@@ -141,7 +139,7 @@ void report(QWidget *w)
 
 void child_hook()
 {
-    if (child_mode)
+    if (in_child())
         when_window_shows(report);
 }
 
@@ -221,15 +219,6 @@ void TestDisplay::time_reads_the_same_everywhere()
     QCOMPARE(run.out.value("time"), QStringLiteral("20:05"));
 }
 
-int main(int argc, char **argv)
-{
-    if (argc > 1 && qstrcmp(argv[1], "--child") == 0) {
-        child_mode = true;
-        return qMain(argc, argv);
-    }
-    QApplication app(argc, argv);
-    TestDisplay test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELLOMIN_TEST_MAIN_WITH_CHILD(TestDisplay)
 
 #include "tst_display.moc"

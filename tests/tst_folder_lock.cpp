@@ -13,14 +13,12 @@
 
 #include <unistd.h>
 
-static bool child_mode = false;
-static bool hold = false; // keep the window open until killed
-
 // In the child: report each box and answer it with its first button; report
-// the window once it is up, then close it with "Да" unless told to hold.
+// the window once it is up, then close it with "Да" unless told to hold
+// (--hold: keep the window open until killed).
 static void child_hook()
 {
-    if (!child_mode)
+    if (!in_child())
         return;
     auto *answerer = new BoxAnswerer;
     answerer->then([](QMessageBox *box) {
@@ -28,25 +26,17 @@ static void child_hook()
         fflush(stdout);
         BoxAnswerer::click(box->buttons().value(0)->text())(box);
     });
-    auto *finder = new QTimer;
-    QObject::connect(finder, &QTimer::timeout, [answerer, finder]() mutable {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->objectName() != QLatin1String("Widget") || !w->isVisible())
-                continue;
-            finder->stop();
-            printf("visible=1\n");
-            fflush(stdout);
-            if (hold)
-                return;
-            delete answerer; // the close confirmation, then the transfer result
-            answerer = new BoxAnswerer;
-            answerer->then(BoxAnswerer::click(QStringLiteral("Да")))
-                .then(BoxAnswerer::click(QStringLiteral("Ok")));
-            w->close();
+    when_window_shows([answerer](QWidget *w) mutable {
+        printf("visible=1\n");
+        fflush(stdout);
+        if (child_option("--hold"))
             return;
-        }
+        delete answerer; // the close confirmation, then the transfer result
+        answerer = new BoxAnswerer;
+        answerer->then(BoxAnswerer::click(QStringLiteral("Да")))
+            .then(BoxAnswerer::click(QStringLiteral("Ok")));
+        w->close();
     });
-    finder->start(20);
 }
 Q_COREAPP_STARTUP_FUNCTION(child_hook)
 
@@ -69,12 +59,6 @@ static void put_settings(const QTemporaryDir &dir)
     QFile f(dir.filePath("settings.cfg"));
     if (!f.open(QIODevice::WriteOnly) || f.write(SETTINGS) != SETTINGS.size())
         qFatal("cannot write settings.cfg");
-}
-
-static QByteArray bytes_of(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
 
 static void start(QProcess &child, const QTemporaryDir &dir, bool hold_open)
@@ -220,16 +204,6 @@ void TestFolderLock::what_holds_the_lock_name_is_told()
     QFile::setPermissions(lock, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-int main(int argc, char **argv)
-{
-    if (argc > 1 && qstrcmp(argv[1], "--child") == 0) {
-        child_mode = true;
-        hold = argc > 2 && qstrcmp(argv[2], "--hold") == 0;
-        return qMain(argc, argv);
-    }
-    QApplication app(argc, argv);
-    TestFolderLock test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELLOMIN_TEST_MAIN_WITH_CHILD(TestFolderLock)
 
 #include "tst_folder_lock.moc"

@@ -4,6 +4,7 @@
 
 #include "alarm_time.h"
 #include "schedule.h"
+#include "support.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -11,26 +12,10 @@
 
 Q_DECLARE_METATYPE(Schedule)
 
-// 15 January 2026 at hh:mm in the machine's zone.
-static quint32 at(int hh, int mm)
-{
-    return unix_seconds(QDateTime(QDate(2026, 1, 15), QTime(hh, mm), Qt::LocalTime));
-}
-
 // Every slot set and on at 08:00 + slot index hours, every box named.
 static Schedule make(int boxes, int calls)
 {
-    Schedule s;
-    s.boxes = boxes;
-    s.calls = calls;
-    for (int b = 0; b < boxes; ++b)
-        s.names << QStringLiteral("Лекарство %1").arg(b + 1);
-    for (int i = 0; i < boxes * calls; ++i) {
-        s.times << at(8 + i, 0);
-        s.on << true;
-        s.set << true;
-    }
-    return s;
+    return every_slot_on(boxes, calls, [](int i) { return at(8 + i, 0); });
 }
 
 class TestSchedule : public QObject

@@ -25,12 +25,6 @@
 #include <QTimeEdit>
 #include <QToolTip>
 
-static quint32 tomorrow_at(int hh, int mm)
-{
-    return quint32(QDateTime(QDate::currentDate().addDays(1), QTime(hh, mm), Qt::LocalTime)
-                       .toSecsSinceEpoch());
-}
-
 static QTime time_of(quint32 t)
 {
     return QDateTime::fromSecsSinceEpoch(t, Qt::LocalTime).time();
@@ -94,6 +88,7 @@ private:
     void start(const QByteArray &ini);
     ScheduleWindow *open();
     void key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void fill_a_day_by(std::function<void(DayDialog *)> moves);
     void type(const QString &text);
     QTableWidget *table() const { return overview->findChild<QTableWidget *>("table"); }
     QString status() const { return overview->findChild<QLabel *>("status")->text(); }
@@ -145,6 +140,24 @@ void TestScheduleEditing::key(int key, Qt::KeyboardModifiers mods)
     ++keys;
 }
 
+// Ctrl+N, then `moves` on the day dialog once it is the active window.
+void TestScheduleEditing::fill_a_day_by(std::function<void(DayDialog *)> moves)
+{
+    QTimer::singleShot(0, [moves] {
+        auto *dialog = qobject_cast<DayDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        // Never left open by a failed check.
+        const auto close = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        moves(dialog);
+    });
+    key(Qt::Key_N, Qt::ControlModifier);
+}
+
 // A name's or a time's characters, one key each.
 void TestScheduleEditing::type(const QString &text)
 {
@@ -166,11 +179,7 @@ ScheduleWindow *TestScheduleEditing::open()
 
 void TestScheduleEditing::connect_device()
 {
-    fake_hid::script().interfaces = {{DEVICE_PATH, true, true, 5}};
-    BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click("Ok"));
-    QTest::mouseClick(child(w.data(), "ConnectButton"), Qt::LeftButton);
-    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Устройство подключено"));
+    QCOMPARE(connect_fake_device(w.data()).text, QStringLiteral("Устройство подключено"));
     fake_hid::reset();
     QVERIFY(show_active(w.data()));
 }
@@ -481,16 +490,7 @@ void TestScheduleEditing::fill_a_day()
     QCOMPARE(table()->currentRow(), 1);
     const QVector<unsigned int> others = u_time.mid(0, 3) + u_time.mid(6);
     QString title;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<DayDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        // Never left open by a failed check.
-        const auto close = qScopeGuard([dialog] {
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        QApplication::setActiveWindow(dialog);
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
+    fill_a_day_by([&](DayDialog *dialog) {
         title = dialog->windowTitle();
         auto *spin = dialog->findChild<QSpinBox *>("count");
         QCOMPARE(spin->maximum(), 3);
@@ -503,7 +503,6 @@ void TestScheduleEditing::fill_a_day()
         dialog->findChild<QTimeEdit *>("last")->setTime(last);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
-    key(Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(title, QStringLiteral("N раз в день — ячейка 2"));
     QVERIFY(!QApplication::activeModalWidget());
     for (int c = 0; c < 3; ++c)
@@ -521,16 +520,7 @@ void TestScheduleEditing::fill_a_day_refuses_a_day_that_does_not_fit()
     const State before = State::now();
     bool stayed = false;
     QString why;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<DayDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        // Never left open by a failed check.
-        const auto close = qScopeGuard([dialog] {
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        QApplication::setActiveWindow(dialog);
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
+    fill_a_day_by([&](DayDialog *dialog) {
         dialog->findChild<QTimeEdit *>("first")->setTime(QTime(20, 0));
         dialog->findChild<QTimeEdit *>("last")->setTime(QTime(8, 0));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -538,7 +528,6 @@ void TestScheduleEditing::fill_a_day_refuses_a_day_that_does_not_fit()
         why = dialog->findChild<QLabel *>("problem")->text();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     });
-    key(Qt::Key_N, Qt::ControlModifier);
     QVERIFY(stayed);
     QVERIFY2(why.contains(QStringLiteral("позже первого")), qPrintable(why));
     QVERIFY(!QApplication::activeModalWidget());

@@ -27,27 +27,11 @@
 
 #include <climits>
 
-// 15 January 2026 at hh:mm in the machine's zone.
-static quint32 at(int hh, int mm)
-{
-    return unix_seconds(QDateTime(QDate(2026, 1, 15), QTime(hh, mm), Qt::LocalTime));
-}
-
 // Every slot set and on, at 01:00 + slot index times 5 minutes, so that
 // each slot's time is its own; every box named.
 static Schedule make(int boxes, int calls)
 {
-    Schedule s;
-    s.boxes = boxes;
-    s.calls = calls;
-    for (int b = 0; b < boxes; ++b)
-        s.names << QStringLiteral("Лекарство %1").arg(b + 1);
-    for (int i = 0; i < boxes * calls; ++i) {
-        s.times << at(1 + i / 12, i % 12 * 5);
-        s.on << true;
-        s.set << true;
-    }
-    return s;
+    return every_slot_on(boxes, calls, [](int i) { return at(1 + i / 12, i % 12 * 5); });
 }
 
 struct Run

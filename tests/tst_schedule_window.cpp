@@ -23,12 +23,6 @@
 #include <QTest>
 #include <QTimeEdit>
 
-static quint32 tomorrow_at(int hh, int mm)
-{
-    return quint32(QDateTime(QDate::currentDate().addDays(1), QTime(hh, mm), Qt::LocalTime)
-                       .toSecsSinceEpoch());
-}
-
 Q_DECLARE_METATYPE(BoxAnswerer::Answer)
 
 struct MenuItem
@@ -134,11 +128,7 @@ QList<MenuItem> TestScheduleWindow::right_click(const QString &pick)
 
 void TestScheduleWindow::connect_device()
 {
-    fake_hid::script().interfaces = {{"/dev/hidraw0#vid_16c0&pid_05df", true, true, 5}};
-    BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click("Ok"));
-    QTest::mouseClick(child<QWidget>("ConnectButton"), Qt::LeftButton);
-    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Устройство подключено"));
+    QCOMPARE(connect_fake_device(w.data()).text, QStringLiteral("Устройство подключено"));
     fake_hid::reset();
 }
 
@@ -212,10 +202,7 @@ void TestScheduleWindow::follows_every_edit()
     // Read all brings the device's words in.
     connect_device();
     fake_hid::script().words = {0u, tomorrow_at(7, 15), 0u, 0u};
-    BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click("Ok"));
-    QTest::mouseClick(child<QWidget>("Btn_ReadAll"), Qt::LeftButton);
-    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Данные получены"));
+    QCOMPARE(press(w.data(), "Btn_ReadAll").text, QStringLiteral("Данные получены"));
     // A 0 switches the slot off and keeps the time it had.
     QCOMPARE(cell(0, 2), QStringLiteral("08:30, выкл."));
     QCOMPARE(cell(0, 3), QStringLiteral("07:15, вкл."));
@@ -286,8 +273,7 @@ void TestScheduleWindow::verify_finds_the_saved_schedule()
     QCOMPARE(answerer.boxes[1].text,
              QStringLiteral("Устройство хранит в точности расписание окна."));
     QCOMPARE(answerer.boxes[1].icon, QMessageBox::Information);
-    QCOMPARE(answerer.boxes[1].font_size, 18);
-    QVERIFY(!answerer.boxes[1].has_parent);
+    QCOMPARE(box_look_faults(answerer.boxes[1]), QString());
     QCOMPARE(fake_hid::reports().size(), sent + 4);
     for (size_t i = sent; i < fake_hid::reports().size(); ++i)
         QCOMPARE(fake_hid::reports()[i].kind, fake_hid::Report::Get);
@@ -388,12 +374,9 @@ void TestScheduleWindow::help_box()
           "всё уходит в устройство и в settings.cfg"})
         QVERIFY2(box.text.contains(QString::fromUtf8(part)), part);
     QCOMPARE(box.buttons, QStringList("Ok"));
-    QCOMPARE(box.roles, QList<QMessageBox::ButtonRole>({QMessageBox::AcceptRole}));
+    QCOMPARE(box_look_faults(box), QString());
     QCOMPARE(box.icon, QMessageBox::Information);
-    QCOMPARE(box.font_size, 18);
     QCOMPARE(fit.text_font_size, 18);
-    QCOMPARE(box.button_font_sizes, QList<int>({18}));
-    QVERIFY(!box.has_parent);
     QVERIFY(box.modal);
     answerer.then(BoxAnswerer::click("Ok"));
     right_click(QStringLiteral("Справка"));

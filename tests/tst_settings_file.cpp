@@ -63,12 +63,6 @@ static const QByteArray OLD = "[General]\nNUM_BOX=2\nNUM_BOX_CALL=3\n"
                               "[names]\nname1=Old\n[view]\nh_offset=7\n";
 static const QString FAILED = QStringLiteral("Ошибка записи настроек\n%1: %2");
 
-static QByteArray bytes_of(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
-
 static void (*enospc_after)(long) = nullptr;
 static void (*lie_after)(long) = nullptr;
 static void (*fail_renames)(int) = nullptr;
@@ -127,11 +121,7 @@ void TestSettingsFile::cleanup()
 
 void TestSettingsFile::connect_device()
 {
-    fake_hid::script().interfaces = {{"/dev/hidraw0#vid_16c0&pid_05df", true, true, 5}};
-    BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click("Ok"));
-    QTest::mouseClick(child<QWidget>("ConnectButton"), Qt::LeftButton);
-    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Устройство подключено"));
+    QCOMPARE(connect_fake_device(w.data()).text, QStringLiteral("Устройство подключено"));
 }
 
 // Save all, with every box it shows answered "Ok".
@@ -362,10 +352,7 @@ void TestSettingsFile::same_size_saves_are_read_again_on_coarse_clocks()
     auto *field = child<QLineEdit>("lineEdit1");
     auto read_all = [this] {
         fake_hid::script().words = {0, 0, 0, 0, 0, 0};
-        BoxAnswerer answerer;
-        answerer.then(BoxAnswerer::click("Ok"));
-        QTest::mouseClick(child<QWidget>("Btn_ReadAll"), Qt::LeftButton);
-        return answerer.boxes.value(0).text;
+        return press(w.data(), "Btn_ReadAll").text;
     };
     coarse_times(1);
     // Both saves, and the read between them, well inside one two-second step.
@@ -466,10 +453,7 @@ void TestSettingsFile::backup_holds_the_previous_generation()
     // Read all takes the names from the file as just saved.
     drug_name[0] = "typed, not saved";
     fake_hid::script().words = {0, 0, 0, 0, 0, 0};
-    BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click("Ok"));
-    QTest::mouseClick(child<QWidget>("Btn_ReadAll"), Qt::LeftButton);
-    QCOMPARE(answerer.boxes.value(0).text, QStringLiteral("Данные получены"));
+    QCOMPARE(press(w.data(), "Btn_ReadAll").text, QStringLiteral("Данные получены"));
     QCOMPARE(drug_name[0], QStringLiteral("Second"));
 }
 
@@ -579,11 +563,7 @@ void TestSettingsFile::close_after_a_failed_save()
              QStringLiteral("Настройки не сохранены. Закрыть программу без сохранения?"));
     QCOMPARE(question.icon, QMessageBox::Warning);
     QCOMPARE(question.buttons, QStringList({"Да", "Нет"}));
-    QCOMPARE(question.roles,
-             QList<QMessageBox::ButtonRole>({QMessageBox::YesRole, QMessageBox::NoRole}));
-    QCOMPARE(question.font_size, 18);
-    QCOMPARE(question.button_font_sizes, QList<int>({18, 18}));
-    QVERIFY(!question.has_parent);
+    QCOMPARE(box_look_faults(question, {QMessageBox::YesRole, QMessageBox::NoRole}), QString());
     QVERIFY(!QFileInfo::exists(path));
     QCOMPARE(w->isVisible(), !closes);
     if (closes)

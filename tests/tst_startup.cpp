@@ -12,15 +12,13 @@
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
-#include <QSpinBox>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
 #include <unistd.h>
-
-static bool child_mode = false;
 
 // In the child: report each box before the window, answer it with its
 // first button; then report the window and close it as a user would,
@@ -31,9 +29,9 @@ static void print_box(QMessageBox *box)
     for (QAbstractButton *b : box->buttons())
         buttons << b->text();
     // One line per value: a text's own line breaks are sent as \n.
-    printf("box.text=%s\nbox.icon=%d\nbox.buttons=%s\nbox.font=%d\n",
+    printf("box.text=%s\nbox.icon=%d\nbox.buttons=%s\nbox.look=%s\n",
            box->text().replace('\n', QLatin1String("\\n")).toUtf8().constData(), int(box->icon()),
-           buttons.join(',').toUtf8().constData(), box->font().pointSize());
+           buttons.join(',').toUtf8().constData(), qPrintable(box_look_faults(seen_box(box))));
     fflush(stdout);
     BoxAnswerer::click(buttons.value(0))(box);
 }
@@ -140,7 +138,7 @@ static void play_counts_dialog()
 
 static void child_hook()
 {
-    if (!child_mode)
+    if (!in_child())
         return;
     show_watch = new ShowWatch;
     qApp->installEventFilter(show_watch);
@@ -382,7 +380,7 @@ void TestStartup::refused_counts()
     QVERIFY(r.exit_code > 0);
     QCOMPARE(r.out.value("box.icon").toInt(), int(QMessageBox::Warning));
     QCOMPARE(r.out.value("box.buttons"), QStringLiteral("Ok"));
-    QCOMPARE(r.out.value("box.font").toInt(), 18);
+    QCOMPARE(r.out.value("box.look", "(not told)"), QString());
     const QString text = r.out.value("box.text");
     QCOMPARE(r.box_texts.size(), 1);
     for (const char *word : {"settings.cfg", "NUM_BOX", "NUM_BOX_CALL", "254"})
@@ -730,15 +728,6 @@ void TestStartup::captions_fit_their_labels()
         QVERIFY2(!clipped.contains(label), qPrintable(clipped.join(',')));
 }
 
-int main(int argc, char **argv)
-{
-    if (argc > 1 && qstrcmp(argv[1], "--child") == 0) {
-        child_mode = true;
-        return qMain(argc, argv);
-    }
-    QApplication app(argc, argv);
-    TestStartup test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELLOMIN_TEST_MAIN_WITH_CHILD(TestStartup)
 
 #include "tst_startup.moc"

@@ -1,5 +1,5 @@
-// libFuzzer target for the report descriptor parser; tests/device/run_fuzz.sh
-// builds and runs it.
+// libFuzzer target for the report descriptor parser; run_fuzz.sh
+// report_descriptor builds and runs it.
 
 #include "device/report_descriptor.h"
 
