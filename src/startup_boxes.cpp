@@ -1,11 +1,11 @@
 #include "startup_boxes.h"
 
 #include "counts_dialog.h"
+#include "device_words.h"
 #include "message_box.h"
 #include "settings_counts.h"
 #include "settings_file.h"
 #include "settings_read.h"
-#include "widget_state.h"
 
 #include <QDir>
 #include <QFile>
