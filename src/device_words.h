@@ -19,6 +19,7 @@ constexpr int MAX_SLOTS = 254;
 
 void pack_word(quint32 word, unsigned char *report);
 
-// `count` requests in a row, each word also written as a debug line; every
-// request is made even after a failure. False when any of them failed.
-bool read_slot_words(hid::Device *device, int count, QVector<unsigned int> &words);
+// The words of `count` requests in a row, each also written as a debug
+// line; every request is made even after a failure, whose word is 0. `ok`
+// is false when any of them failed.
+QVector<quint32> read_slot_words(hid::Device *device, int count, bool &ok);

@@ -1,6 +1,5 @@
 #include "schedule_window.h"
 
-#include "device_words.h"
 #include "message_box.h"
 #include "schedule.h"
 #include "schedule_delegate.h"
@@ -30,9 +29,6 @@
 #include <QTimeEdit>
 #include <QToolTip>
 #include <QVBoxLayout>
-
-// A long list of differences would not fit a box on the screen.
-constexpr int MAX_LISTED_DIFFERENCES = 20;
 
 // The schedule as the user sees it in the main window: the name in the field
 // is the selected box's, as Save all would store it, even before editing
@@ -342,30 +338,6 @@ void print_schedule_dialog(QWidget *main_window)
     if (dialog.exec() == QDialog::Accepted
         && !print_schedule(shown_schedule(main_window), QDate::currentDate(), &printer))
         result_box(QMessageBox::Warning, QStringLiteral("Не удалось напечатать расписание."));
-}
-
-void verify_device()
-{
-    QVector<unsigned int> words;
-    if (!DevHandle || datasize != WORD_BYTES || !read_slot_words(DevHandle, NUM_CALLS, words)) {
-        result_box(QMessageBox::Warning, QStringLiteral("Ошибка передачи данных"));
-        return;
-    }
-    const quint32 now = quint32(QDateTime::currentSecsSinceEpoch());
-    QStringList differences = schedule_differences(current_schedule(), words, now);
-    if (differences.isEmpty()) {
-        result_box(QMessageBox::Information,
-                   QStringLiteral("Устройство хранит в точности расписание окна."));
-        return;
-    }
-    const int more = differences.size() - MAX_LISTED_DIFFERENCES;
-    if (more > 0) {
-        differences = differences.mid(0, MAX_LISTED_DIFFERENCES);
-        differences << QStringLiteral("…и ещё %1.").arg(more);
-    }
-    result_box(QMessageBox::Warning,
-               QStringLiteral("Расписание в устройстве отличается от окна:\n")
-                   + differences.join(QLatin1Char('\n')));
 }
 
 void show_help()

@@ -61,7 +61,4 @@ void add_schedule_commands(QWidget *main_window);
 
 void show_schedule_window(QWidget *main_window);
 void print_schedule_dialog(QWidget *main_window);
-// Reads the device's words into a table of its own and says how they differ
-// from the window's; changes nothing.
-void verify_device();
 void show_help();
