@@ -30,22 +30,37 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+static MainForm main_form(QWidget *main)
+{
+    MainForm form;
+    form.box = main->findChild<QComboBox *>(QStringLiteral("comboBox"));
+    form.call = main->findChild<QComboBox *>(QStringLiteral("comboBox_2"));
+    form.time = main->findChild<QTimeEdit *>(QStringLiteral("timeEdit1"));
+    form.on = main->findChild<QCheckBox *>(QStringLiteral("checkBox1"));
+    form.name = main->findChild<QLineEdit *>(QStringLiteral("lineEdit1"));
+    form.connect_button = main->findChild<QAbstractButton *>(QStringLiteral("ConnectButton"));
+    form.read_all = main->findChild<QAbstractButton *>(QStringLiteral("Btn_ReadAll"));
+    form.save_all = main->findChild<QAbstractButton *>(QStringLiteral("SaveButton"));
+    form.clear_name = main->findChild<QAbstractButton *>(QStringLiteral("Btn_CLR"));
+    return form;
+}
+
 // The schedule as the user sees it in the main window: the name in the field
 // is the selected box's, as Save all would store it, even before editing
 // finishes.
-static Schedule shown_schedule(QWidget *main)
+static Schedule shown_schedule(const MainForm &form)
 {
     Schedule s = current_schedule();
-    const auto *box = main->findChild<QComboBox *>(QStringLiteral("comboBox"));
-    const auto *name = main->findChild<QLineEdit *>(QStringLiteral("lineEdit1"));
-    if (box && name && box->currentIndex() >= 0 && box->currentIndex() < s.names.size())
-        s.names[box->currentIndex()] = name->text();
+    const int box = form.box ? form.box->currentIndex() : -1;
+    if (form.name && box >= 0 && box < s.names.size())
+        s.names[box] = form.name->text();
     return s;
 }
 
 ScheduleWindow::ScheduleWindow(QWidget *main_window)
     : QWidget(main_window, Qt::Window)
     , main(main_window)
+    , form(main_form(main_window))
     , warnings(new QLabel(this))
     , table(new QTableWidget(this))
     , delegate(new ScheduleDelegate(this))
@@ -109,26 +124,25 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
     // name when its form was set up, before these, so each signal reaches
     // them first and the overview reads the state they have just left.
     auto changed = [this] { refresh(); };
-    for (const char *name : {"comboBox", "comboBox_2"})
-        connect(main->findChild<QComboBox *>(name), qOverload<int>(&QComboBox::currentIndexChanged),
-                this, changed);
-    connect(main->findChild<QTimeEdit *>("timeEdit1"), &QTimeEdit::timeChanged, this, changed);
+    for (QComboBox *selector : {form.box, form.call})
+        connect(selector, qOverload<int>(&QComboBox::currentIndexChanged), this, changed);
+    connect(form.time, &QTimeEdit::timeChanged, this, changed);
     // The flag is stored on clicked(), which comes after toggled(); a read
     // from the device ticks the box without a click.
-    connect(main->findChild<QCheckBox *>("checkBox1"), &QCheckBox::clicked, this, changed);
-    connect(main->findChild<QCheckBox *>("checkBox1"), &QCheckBox::toggled, this, changed);
-    connect(main->findChild<QLineEdit *>("lineEdit1"), &QLineEdit::textChanged, this, changed);
-    for (const char *name : {"ConnectButton", "Btn_ReadAll", "SaveButton", "Btn_CLR"})
-        connect(main->findChild<QAbstractButton *>(name), &QAbstractButton::clicked, this, changed);
+    connect(form.on, &QCheckBox::clicked, this, changed);
+    connect(form.on, &QCheckBox::toggled, this, changed);
+    connect(form.name, &QLineEdit::textChanged, this, changed);
+    for (QAbstractButton *button :
+         {form.connect_button, form.read_all, form.save_all, form.clear_name})
+        connect(button, &QAbstractButton::clicked, this, changed);
 
     // F1 and F2 here too.
     addActions(main->actions());
     build_commands();
     refresh();
-    const auto *box = main->findChild<QComboBox *>("comboBox");
-    const auto *call = main->findChild<QComboBox *>("comboBox_2");
-    if (box->currentIndex() >= 0 && call->currentIndex() >= 0)
-        table->setCurrentCell(box->currentIndex(), FIRST_CALL_COLUMN + call->currentIndex());
+    if (form.box->currentIndex() >= 0 && form.call->currentIndex() >= 0)
+        table->setCurrentCell(form.box->currentIndex(),
+                              FIRST_CALL_COLUMN + form.call->currentIndex());
     table->setFocus();
     fit_to_table();
 }
@@ -168,7 +182,7 @@ static QTableWidgetItem *item_at(QTableWidget *table, int row, int column)
 
 void ScheduleWindow::refresh()
 {
-    const Schedule s = shown_schedule(main);
+    const Schedule s = shown_schedule(form);
     const QStringList found = schedule_warnings(s);
     warnings->setText(QStringLiteral("Проверьте:\n• ") + found.join(QStringLiteral("\n• ")));
     warnings->setVisible(!found.isEmpty());
@@ -304,10 +318,9 @@ void ScheduleWindow::go_to(const QModelIndex &index)
 {
     if (!index.isValid())
         return;
-    main->findChild<QComboBox *>("comboBox")->setCurrentIndex(index.row());
+    form.box->setCurrentIndex(index.row());
     if (index.column() >= FIRST_CALL_COLUMN)
-        main->findChild<QComboBox *>("comboBox_2")
-            ->setCurrentIndex(index.column() - FIRST_CALL_COLUMN);
+        form.call->setCurrentIndex(index.column() - FIRST_CALL_COLUMN);
     main->raise();
     main->activateWindow();
 }
@@ -336,7 +349,7 @@ void print_schedule_dialog(QWidget *main_window)
     // A printer that cannot start (a PDF file in a folder that is not
     // writable, say) must not pass for a printout.
     if (dialog.exec() == QDialog::Accepted
-        && !print_schedule(shown_schedule(main_window), QDate::currentDate(), &printer))
+        && !print_schedule(shown_schedule(main_form(main_window)), QDate::currentDate(), &printer))
         result_box(QMessageBox::Warning, QStringLiteral("Не удалось напечатать расписание."));
 }
 

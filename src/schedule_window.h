@@ -6,11 +6,31 @@
 
 #include <QWidget>
 
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QModelIndex;
 class QPushButton;
 class QTableWidget;
+class QTimeEdit;
 class ScheduleDelegate;
+
+// The main window's widgets that the schedule window reads and drives,
+// looked up by name in one place; null where the window has none.
+struct MainForm
+{
+    QComboBox *box = nullptr;
+    QComboBox *call = nullptr;
+    QTimeEdit *time = nullptr;
+    QCheckBox *on = nullptr;
+    QLineEdit *name = nullptr;
+    QAbstractButton *connect_button = nullptr;
+    QAbstractButton *read_all = nullptr;
+    QAbstractButton *save_all = nullptr;
+    QAbstractButton *clear_name = nullptr;
+};
 
 class ScheduleWindow : public QWidget
 {
@@ -49,6 +69,7 @@ private:
     void edited();
 
     QWidget *main;
+    const MainForm form;
     QLabel *warnings;
     QTableWidget *table;
     ScheduleDelegate *delegate;
