@@ -133,3 +133,9 @@ bool save_settings(QSettings &settings, const SettingsValues &values, bool must_
     show_change(file.filePath(), old_size, old_time);
     return true;
 }
+
+QString save_failed_text(const QSettings &settings, const QString &why)
+{
+    return QStringLiteral("Ошибка записи настроек\n%1: %2")
+        .arg(QDir::toNativeSeparators(settings.fileName()), why);
+}
