@@ -57,6 +57,14 @@ static Schedule shown_schedule(const MainForm &form)
     return s;
 }
 
+// Names and messages come from the user and the program: never rich text.
+static void set_up_line(QLabel *label, const char *name)
+{
+    label->setObjectName(QLatin1String(name));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+}
+
 ScheduleWindow::ScheduleWindow(QWidget *main_window)
     : QWidget(main_window, Qt::Window)
     , main(main_window)
@@ -69,11 +77,36 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
 {
     setObjectName(QStringLiteral("ScheduleWindow"));
     setWindowTitle(QStringLiteral("Расписание — Vellomin"));
-
-    warnings->setObjectName(QStringLiteral("warnings"));
-    warnings->setWordWrap(true);
-    warnings->setTextFormat(Qt::PlainText);
+    set_up_line(warnings, "warnings");
     warnings->setStyleSheet(QStringLiteral("color: #8b1a1a;"));
+    set_up_table();
+    set_up_line(status, "status");
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(warnings);
+    layout->addWidget(table, 1);
+    layout->addWidget(status);
+    layout->addLayout(build_buttons());
+    // Set on each widget: a style sheet on the application or on the
+    // widget stops a window's font from reaching its children.
+    QFont font = main->font();
+    font.setPointSize(16);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->setFont(font);
+    follow_main_form();
+
+    // F1 and F2 here too.
+    addActions(main->actions());
+    build_commands();
+    refresh();
+    if (form.box->currentIndex() >= 0 && form.call->currentIndex() >= 0)
+        table->setCurrentCell(form.box->currentIndex(),
+                              FIRST_CALL_COLUMN + form.call->currentIndex());
+    table->setFocus();
+    fit_to_table();
+}
+
+void ScheduleWindow::set_up_table()
+{
     table->setObjectName(QStringLiteral("table"));
     // Typing starts an edit; double-click and Enter go to the slot.
     table->setEditTriggers(QAbstractItemView::AnyKeyPressed);
@@ -82,47 +115,38 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
     table->verticalHeader()->hide();
     table->setTabKeyNavigation(false);
     table->installEventFilter(this);
+    // Double-click, and Enter on the current cell, both activate it.
+    connect(table, &QTableWidget::activated, this, &ScheduleWindow::go_to);
     hook_up_editing();
-    status->setObjectName(QStringLiteral("status"));
-    status->setWordWrap(true);
-    status->setTextFormat(Qt::PlainText);
+}
 
+QHBoxLayout *ScheduleWindow::build_buttons()
+{
     auto *save = new QPushButton(QStringLiteral("Сохранить в файл"), this);
     save->setObjectName(QStringLiteral("save"));
     save->setToolTip(QStringLiteral("Ctrl+S: сохранить в settings.cfg, без устройства"));
     auto *print = new QPushButton(QStringLiteral("Печать расписания…"), this);
     auto *close = new QPushButton(QStringLiteral("Закрыть"), this);
     verify->setObjectName(QStringLiteral("verify"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(save);
-    buttons->addWidget(print);
-    buttons->addWidget(verify);
-    buttons->addStretch();
-    buttons->addWidget(close);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(warnings);
-    layout->addWidget(table, 1);
-    layout->addWidget(status);
-    layout->addLayout(buttons);
-    // Set on each widget: a style sheet on the application or on the
-    // widget stops a window's font from reaching its children.
-    QFont font = main->font();
-    font.setPointSize(16);
-    for (QWidget *child : findChildren<QWidget *>())
-        child->setFont(font);
-
-    // Double-click, and Enter on the current cell, both activate it.
-    connect(table, &QTableWidget::activated, this, &ScheduleWindow::go_to);
     connect(save, &QPushButton::clicked, this, &ScheduleWindow::save_file);
     connect(print, &QPushButton::clicked, this, [this] { print_schedule_dialog(main); });
     connect(verify, &QPushButton::clicked, this, &verify_device);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *button : {save, print, verify})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    return buttons;
+}
 
-    // Every change of the schedule starts from one of these widgets, so
-    // listening to them here needs nothing of the main window: no signal of
-    // its own and no line in its handlers. Its handlers were connected by
-    // name when its form was set up, before these, so each signal reaches
-    // them first and the overview reads the state they have just left.
+// Every change of the schedule starts from one of these widgets, so
+// listening to them here needs nothing of the main window: no signal of
+// its own and no line in its handlers. Its handlers were connected by
+// name when its form was set up, before these, so each signal reaches
+// them first and the overview reads the state they have just left.
+void ScheduleWindow::follow_main_form()
+{
     auto changed = [this] { refresh(); };
     for (QComboBox *selector : {form.box, form.call})
         connect(selector, qOverload<int>(&QComboBox::currentIndexChanged), this, changed);
@@ -135,16 +159,6 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
     for (QAbstractButton *button :
          {form.connect_button, form.read_all, form.save_all, form.clear_name})
         connect(button, &QAbstractButton::clicked, this, changed);
-
-    // F1 and F2 here too.
-    addActions(main->actions());
-    build_commands();
-    refresh();
-    if (form.box->currentIndex() >= 0 && form.call->currentIndex() >= 0)
-        table->setCurrentCell(form.box->currentIndex(),
-                              FIRST_CALL_COLUMN + form.call->currentIndex());
-    table->setFocus();
-    fit_to_table();
 }
 
 // The table's own commands, on its context menu and on keys.

@@ -9,6 +9,7 @@
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
@@ -48,6 +49,9 @@ public:
     bool save_file();
 
 private:
+    void set_up_table();
+    QHBoxLayout *build_buttons();
+    void follow_main_form();
     void build_commands();
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
