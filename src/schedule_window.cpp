@@ -194,6 +194,39 @@ static QTableWidgetItem *item_at(QTableWidget *table, int row, int column)
     return item;
 }
 
+// One call's cell: its time and switch, and the time alone to edit.
+void ScheduleWindow::show_call(const Schedule &s, int box, int call)
+{
+    const int i = s.slot(box, call);
+    QTableWidgetItem *item = item_at(table, box, FIRST_CALL_COLUMN + call);
+    const QString text = slot_time_text(s, i) + QStringLiteral(", ") + slot_switch_text(s, i);
+    item->setText(text);
+    item->setData(EDIT_TEXT_ROLE, s.has_time(i) ? time_text(s.times[i]) : QString());
+    // A screen reader reads the cell alone, without its row or header.
+    item->setData(Qt::AccessibleTextRole,
+                  QStringLiteral("Ячейка %1, сигнал %2: %3").arg(box + 1).arg(call + 1).arg(text));
+    item->setTextAlignment(Qt::AlignCenter);
+    // Off is spelled out and struck through, so that it does not
+    // depend on telling the grey from the black.
+    QFont font = table->font();
+    font.setStrikeOut(!s.on[i]);
+    font.setBold(s.on[i]);
+    font.setItalic(!s.has_time(i));
+    item->setFont(font);
+    item->setForeground(s.on[i] ? palette().text() : QBrush(Qt::gray));
+}
+
+void ScheduleWindow::show_box(const Schedule &s, int box)
+{
+    QTableWidgetItem *number = item_at(table, box, 0);
+    number->setText(QString::number(box + 1));
+    number->setTextAlignment(Qt::AlignCenter);
+    number->setFlags(number->flags() & ~Qt::ItemIsEditable);
+    item_at(table, box, NAME_COLUMN)->setText(s.names[box]);
+    for (int c = 0; c < s.calls; ++c)
+        show_call(s, box, c);
+}
+
 void ScheduleWindow::refresh()
 {
     const Schedule s = shown_schedule(form);
@@ -208,35 +241,8 @@ void ScheduleWindow::refresh()
     for (int c = 0; c < s.calls; ++c)
         headers << QStringLiteral("Сигнал %1").arg(c + 1);
     table->setHorizontalHeaderLabels(headers);
-
-    for (int b = 0; b < s.boxes; ++b) {
-        QTableWidgetItem *number = item_at(table, b, 0);
-        number->setText(QString::number(b + 1));
-        number->setTextAlignment(Qt::AlignCenter);
-        number->setFlags(number->flags() & ~Qt::ItemIsEditable);
-        item_at(table, b, NAME_COLUMN)->setText(s.names[b]);
-        for (int c = 0; c < s.calls; ++c) {
-            const int i = s.slot(b, c);
-            QTableWidgetItem *item = item_at(table, b, FIRST_CALL_COLUMN + c);
-            const QString text
-                = slot_time_text(s, i) + QStringLiteral(", ") + slot_switch_text(s, i);
-            item->setText(text);
-            item->setData(EDIT_TEXT_ROLE, s.has_time(i) ? time_text(s.times[i]) : QString());
-            // A screen reader reads the cell alone, without its row or header.
-            item->setData(
-                Qt::AccessibleTextRole,
-                QStringLiteral("Ячейка %1, сигнал %2: %3").arg(b + 1).arg(c + 1).arg(text));
-            item->setTextAlignment(Qt::AlignCenter);
-            // Off is spelled out and struck through, so that it does not
-            // depend on telling the grey from the black.
-            QFont font = table->font();
-            font.setStrikeOut(!s.on[i]);
-            font.setBold(s.on[i]);
-            font.setItalic(!s.has_time(i));
-            item->setFont(font);
-            item->setForeground(s.on[i] ? palette().text() : QBrush(Qt::gray));
-        }
-    }
+    for (int b = 0; b < s.boxes; ++b)
+        show_box(s, b);
     table->resizeColumnsToContents();
     table->resizeRowsToContents();
     table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);

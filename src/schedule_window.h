@@ -17,6 +17,7 @@ class QPushButton;
 class QTableWidget;
 class QTimeEdit;
 class ScheduleDelegate;
+struct Schedule;
 
 // The main window's widgets that the schedule window reads and drives,
 // looked up by name in one place; null where the window has none.
@@ -57,6 +58,8 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool table_key(const QKeyEvent *event);
     void go_to(const QModelIndex &index);
+    void show_box(const Schedule &schedule, int box);
+    void show_call(const Schedule &schedule, int box, int call);
     void fit_to_table();
     void show_status(const QString &text);
 
