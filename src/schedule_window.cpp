@@ -403,30 +403,39 @@ void show_help()
     result_box(QMessageBox::Information, text);
 }
 
-void add_schedule_commands(QWidget *main_window)
+// On the window itself, so that F1 and F2 work whatever has the focus.
+// Returns the check of the device, which waits for Connect.
+static QAction *add_window_actions(QWidget *main_window)
 {
-    auto *overview = new QAction(QStringLiteral("Расписание…"), main_window);
-    overview->setObjectName(QStringLiteral("overview_action"));
-    overview->setShortcut(Qt::Key_F2);
-    auto *print = new QAction(QStringLiteral("Печать расписания…"), main_window);
-    print->setObjectName(QStringLiteral("print_action"));
-    auto *verify = new QAction(QStringLiteral("Проверить устройство…"), main_window);
-    verify->setObjectName(QStringLiteral("verify_action"));
-    auto *help = new QAction(QStringLiteral("Справка"), main_window);
-    help->setObjectName(QStringLiteral("help_action"));
-    help->setShortcut(Qt::Key_F1);
-    // On the window itself, so that F1 and F2 work whatever has the focus.
-    main_window->addActions({overview, print, verify, help});
+    const struct
+    {
+        const char *text, *name;
+        QKeySequence keys;
+        std::function<void()> run;
+    } commands[] = {
+        {"Расписание…", "overview_action", Qt::Key_F2,
+         [main_window] { show_schedule_window(main_window); }},
+        {"Печать расписания…",
+         "print_action",
+         {},
+         [main_window] { print_schedule_dialog(main_window); }},
+        {"Проверить устройство…", "verify_action", {}, &verify_device},
+        {"Справка", "help_action", Qt::Key_F1, &show_help},
+    };
+    for (const auto &command : commands) {
+        auto *action = new QAction(QString::fromUtf8(command.text), main_window);
+        action->setObjectName(QLatin1String(command.name));
+        action->setShortcut(command.keys);
+        QObject::connect(action, &QAction::triggered, main_window, command.run);
+        main_window->addAction(action);
+    }
+    return main_window->findChild<QAction *>(QStringLiteral("verify_action"));
+}
 
-    QObject::connect(overview, &QAction::triggered, main_window,
-                     [main_window] { show_schedule_window(main_window); });
-    QObject::connect(print, &QAction::triggered, main_window,
-                     [main_window] { print_schedule_dialog(main_window); });
-    QObject::connect(verify, &QAction::triggered, main_window, &verify_device);
-    QObject::connect(help, &QAction::triggered, main_window, &show_help);
-
-    // Ctrl+S saves the file without the device; with the schedule window
-    // closed, a tip over the buttons says so and goes by itself.
+// Ctrl+S saves the file without the device; with the schedule window
+// closed, a tip over the buttons says so and goes by itself.
+static void add_save_shortcut(QWidget *main_window)
+{
     auto *save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), main_window);
     save->setObjectName(QStringLiteral("save_shortcut"));
     QObject::connect(save, &QShortcut::activated, main_window, [main_window] {
@@ -437,7 +446,12 @@ void add_schedule_commands(QWidget *main_window)
             QToolTip::showText(main_window->mapToGlobal(QPoint(8, main_window->height() - 8)),
                                saved_text(), main_window, QRect(), 5000);
     });
+}
 
+void add_schedule_commands(QWidget *main_window)
+{
+    QAction *verify = add_window_actions(main_window);
+    add_save_shortcut(main_window);
     main_window->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(main_window, &QWidget::customContextMenuRequested, main_window,
                      [main_window, verify](const QPoint &pos) {
