@@ -5,6 +5,7 @@
 // Prints medians in nanoseconds. Under callgrind the functions
 // Widget::data_transfer() and plain_save_loop give the instruction counts.
 
+#include "device_words.h"
 #include "fake_hid.h"
 #include "message_box.h"
 #include "widget.h"

@@ -1,7 +1,7 @@
 #include "counts_dialog.h"
 
+#include "device_words.h"
 #include "message_box.h"
-#include "widget_state.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

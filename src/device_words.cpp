@@ -1,7 +1,5 @@
 #include "device_words.h"
 
-#include "widget_state.h"
-
 #include <QDebug>
 
 void pack_word(quint32 word, unsigned char *report)
@@ -19,17 +17,16 @@ static quint32 unpack_word(const unsigned char *report)
     return word;
 }
 
-bool read_slot_words(hid::Device *device, int count, QVector<unsigned int> &words)
+QVector<quint32> read_slot_words(hid::Device *device, int count, bool &ok)
 {
-    words.resize(count);
-    bool result = true;
-    for (int i = 0; i < count; ++i) {
+    QVector<quint32> words(count);
+    ok = true;
+    for (quint32 &word : words) {
         unsigned char report[REPORT_BYTES] = {};
         if (!hid::get_feature(device, report, REPORT_BYTES))
-            result = false;
-        pdata = unpack_word(report);
-        qDebug("%d", int(pdata));
-        words[i] = pdata;
+            ok = false;
+        word = unpack_word(report);
+        qDebug("%d", int(word));
     }
-    return result;
+    return words;
 }

@@ -13,8 +13,13 @@
 constexpr int WORD_BYTES = 4;
 constexpr int REPORT_BYTES = WORD_BYTES + 1;
 
+// The device was built for a host that counts the entries of a write in one
+// byte: 255 reports at most, the clock word among them, so 254 slots.
+constexpr int MAX_SLOTS = 254;
+
 void pack_word(quint32 word, unsigned char *report);
 
-// `count` requests in a row, each word also written as a debug line; every
-// request is made even after a failure. False when any of them failed.
-bool read_slot_words(hid::Device *device, int count, QVector<unsigned int> &words);
+// The words of `count` requests in a row, each also written as a debug
+// line; every request is made even after a failure, whose word is 0. `ok`
+// is false when any of them failed.
+QVector<quint32> read_slot_words(hid::Device *device, int count, bool &ok);

@@ -1,5 +1,7 @@
 #include "file_errors.h"
 
+#include <QDir>
+
 #include <cerrno>
 
 QString errno_reason(int error)
@@ -61,4 +63,10 @@ QString file_reason(const QFileDevice &file, int error)
         return error ? QStringLiteral("ошибка ввода-вывода (код %1)").arg(error)
                      : QStringLiteral("ошибка ввода-вывода");
     }
+}
+
+QString unreadable_text(const QString &name, const QString &folder, const QString &why)
+{
+    return QStringLiteral("Файл %1 в папке %2 не удаётся прочитать: %3.")
+        .arg(name, QDir::toNativeSeparators(folder), why);
 }

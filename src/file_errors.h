@@ -8,3 +8,6 @@
 // toolkit's kind of error.
 QString file_reason(const QFileDevice &file, int error);
 QString errno_reason(int error);
+
+// The user's line for a file `name` in `folder` that cannot be read, and why.
+QString unreadable_text(const QString &name, const QString &folder, const QString &why);

@@ -1,5 +1,6 @@
 #include "folder_lock.h"
 
+#include "file_errors.h"
 #include "message_box.h"
 
 #include <QDir>
@@ -26,10 +27,10 @@ std::unique_ptr<FileLock> lock_working_folder(const QString &settings_path)
                        .arg(folder));
     else if (unreadable)
         result_box(QMessageBox::Warning,
-                   QStringLiteral("Файл settings.cfg.lock в папке %1 не удаётся прочитать: "
-                                  "нет прав доступа. Если программа для этой папки не "
-                                  "открыта, удалите этот файл.")
-                       .arg(folder));
+                   unreadable_text(file.fileName(), file.absolutePath(),
+                                   QStringLiteral("нет прав доступа"))
+                       + QStringLiteral(" Если программа для этой папки не открыта, удалите "
+                                        "этот файл."));
     else
         result_box(QMessageBox::Information,
                    QStringLiteral("Программа уже открыта для папки %1.").arg(folder));

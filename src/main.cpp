@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "command_line.h"
+#include "file_errors.h"
 #include "focus_ring_style.h"
 #include "folder_lock.h"
 #include "global_vars.h"
@@ -78,9 +79,7 @@ static bool files_readable()
     for (const QString &name : {QStringLiteral("settings.cfg"), QStringLiteral("style.qss")}) {
         const QString why = why_not_readable(name);
         if (!why.isEmpty()) {
-            result_box(QMessageBox::Warning,
-                       QStringLiteral("Файл %1 в папке %2 не удаётся прочитать: %3.")
-                           .arg(name, QDir::toNativeSeparators(QDir::currentPath()), why));
+            result_box(QMessageBox::Warning, unreadable_text(name, QDir::currentPath(), why));
             return false;
         }
     }

@@ -61,9 +61,8 @@ void ScheduleWindow::store_entry(const QModelIndex &index, const QString &text)
         set_call_time(slot, time_entry_minutes(text.toStdString()));
     } else if (index.column() == NAME_COLUMN && index.row() < NUM_BOX) {
         drug_name[index.row()] = text;
-        auto *box = main->findChild<QComboBox *>(QStringLiteral("comboBox"));
-        if (box->currentIndex() == index.row())
-            main->findChild<QLineEdit *>(QStringLiteral("lineEdit1"))->setText(text);
+        if (form.box->currentIndex() == index.row())
+            form.name->setText(text);
     }
     edited();
 }
@@ -107,18 +106,17 @@ void ScheduleWindow::edited()
 // handlers store the time that the editor is given, the same one.
 void ScheduleWindow::show_in_main()
 {
-    const int box = main->findChild<QComboBox *>(QStringLiteral("comboBox"))->currentIndex();
-    const int call = main->findChild<QComboBox *>(QStringLiteral("comboBox_2"))->currentIndex();
+    const int box = form.box->currentIndex();
+    const int call = form.call->currentIndex();
     if (box < 0 || call < 0)
         return;
     const int slot = box * NUM_BOX_CALL + call;
-    main->findChild<QCheckBox *>(QStringLiteral("checkBox1"))->setChecked(is_used[slot] != 0);
-    auto *editor = main->findChild<QTimeEdit *>(QStringLiteral("timeEdit1"));
-    const QTime shown = editor->time();
+    form.on->setChecked(is_used[slot] != 0);
+    const QTime shown = form.time->time();
     const QDateTime stored = QDateTime::fromSecsSinceEpoch(u_time[slot], Qt::LocalTime);
     if (time_set[slot]
         && (shown.hour() != stored.time().hour() || shown.minute() != stored.time().minute()))
-        editor->setDateTime(stored);
+        form.time->setDateTime(stored);
 }
 
 void ScheduleWindow::fill_day()

@@ -1,6 +1,5 @@
 #include "schedule_window.h"
 
-#include "device_words.h"
 #include "message_box.h"
 #include "schedule.h"
 #include "schedule_delegate.h"
@@ -31,25 +30,45 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-// A long list of differences would not fit a box on the screen.
-constexpr int MAX_LISTED_DIFFERENCES = 20;
+static MainForm main_form(QWidget *main)
+{
+    MainForm form;
+    form.box = main->findChild<QComboBox *>(QStringLiteral("comboBox"));
+    form.call = main->findChild<QComboBox *>(QStringLiteral("comboBox_2"));
+    form.time = main->findChild<QTimeEdit *>(QStringLiteral("timeEdit1"));
+    form.on = main->findChild<QCheckBox *>(QStringLiteral("checkBox1"));
+    form.name = main->findChild<QLineEdit *>(QStringLiteral("lineEdit1"));
+    form.connect_button = main->findChild<QAbstractButton *>(QStringLiteral("ConnectButton"));
+    form.read_all = main->findChild<QAbstractButton *>(QStringLiteral("Btn_ReadAll"));
+    form.save_all = main->findChild<QAbstractButton *>(QStringLiteral("SaveButton"));
+    form.clear_name = main->findChild<QAbstractButton *>(QStringLiteral("Btn_CLR"));
+    return form;
+}
 
 // The schedule as the user sees it in the main window: the name in the field
 // is the selected box's, as Save all would store it, even before editing
 // finishes.
-static Schedule shown_schedule(QWidget *main)
+static Schedule shown_schedule(const MainForm &form)
 {
     Schedule s = current_schedule();
-    const auto *box = main->findChild<QComboBox *>(QStringLiteral("comboBox"));
-    const auto *name = main->findChild<QLineEdit *>(QStringLiteral("lineEdit1"));
-    if (box && name && box->currentIndex() >= 0 && box->currentIndex() < s.names.size())
-        s.names[box->currentIndex()] = name->text();
+    const int box = form.box ? form.box->currentIndex() : -1;
+    if (form.name && box >= 0 && box < s.names.size())
+        s.names[box] = form.name->text();
     return s;
+}
+
+// Names and messages come from the user and the program: never rich text.
+static void set_up_line(QLabel *label, const char *name)
+{
+    label->setObjectName(QLatin1String(name));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
 }
 
 ScheduleWindow::ScheduleWindow(QWidget *main_window)
     : QWidget(main_window, Qt::Window)
     , main(main_window)
+    , form(main_form(main_window))
     , warnings(new QLabel(this))
     , table(new QTableWidget(this))
     , delegate(new ScheduleDelegate(this))
@@ -58,11 +77,36 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
 {
     setObjectName(QStringLiteral("ScheduleWindow"));
     setWindowTitle(QStringLiteral("Расписание — Vellomin"));
-
-    warnings->setObjectName(QStringLiteral("warnings"));
-    warnings->setWordWrap(true);
-    warnings->setTextFormat(Qt::PlainText);
+    set_up_line(warnings, "warnings");
     warnings->setStyleSheet(QStringLiteral("color: #8b1a1a;"));
+    set_up_table();
+    set_up_line(status, "status");
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(warnings);
+    layout->addWidget(table, 1);
+    layout->addWidget(status);
+    layout->addLayout(build_buttons());
+    // Set on each widget: a style sheet on the application or on the
+    // widget stops a window's font from reaching its children.
+    QFont font = main->font();
+    font.setPointSize(16);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->setFont(font);
+    follow_main_form();
+
+    // F1 and F2 here too.
+    addActions(main->actions());
+    build_commands();
+    refresh();
+    if (form.box->currentIndex() >= 0 && form.call->currentIndex() >= 0)
+        table->setCurrentCell(form.box->currentIndex(),
+                              FIRST_CALL_COLUMN + form.call->currentIndex());
+    table->setFocus();
+    fit_to_table();
+}
+
+void ScheduleWindow::set_up_table()
+{
     table->setObjectName(QStringLiteral("table"));
     // Typing starts an edit; double-click and Enter go to the slot.
     table->setEditTriggers(QAbstractItemView::AnyKeyPressed);
@@ -71,70 +115,50 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
     table->verticalHeader()->hide();
     table->setTabKeyNavigation(false);
     table->installEventFilter(this);
+    // Double-click, and Enter on the current cell, both activate it.
+    connect(table, &QTableWidget::activated, this, &ScheduleWindow::go_to);
     hook_up_editing();
-    status->setObjectName(QStringLiteral("status"));
-    status->setWordWrap(true);
-    status->setTextFormat(Qt::PlainText);
+}
 
+QHBoxLayout *ScheduleWindow::build_buttons()
+{
     auto *save = new QPushButton(QStringLiteral("Сохранить в файл"), this);
     save->setObjectName(QStringLiteral("save"));
     save->setToolTip(QStringLiteral("Ctrl+S: сохранить в settings.cfg, без устройства"));
     auto *print = new QPushButton(QStringLiteral("Печать расписания…"), this);
     auto *close = new QPushButton(QStringLiteral("Закрыть"), this);
     verify->setObjectName(QStringLiteral("verify"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(save);
-    buttons->addWidget(print);
-    buttons->addWidget(verify);
-    buttons->addStretch();
-    buttons->addWidget(close);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(warnings);
-    layout->addWidget(table, 1);
-    layout->addWidget(status);
-    layout->addLayout(buttons);
-    // Set on each widget: a style sheet on the application or on the
-    // widget stops a window's font from reaching its children.
-    QFont font = main->font();
-    font.setPointSize(16);
-    for (QWidget *child : findChildren<QWidget *>())
-        child->setFont(font);
-
-    // Double-click, and Enter on the current cell, both activate it.
-    connect(table, &QTableWidget::activated, this, &ScheduleWindow::go_to);
     connect(save, &QPushButton::clicked, this, &ScheduleWindow::save_file);
     connect(print, &QPushButton::clicked, this, [this] { print_schedule_dialog(main); });
     connect(verify, &QPushButton::clicked, this, &verify_device);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *button : {save, print, verify})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    return buttons;
+}
 
-    // Every change of the schedule starts from one of these widgets, so
-    // listening to them here needs nothing of the main window: no signal of
-    // its own and no line in its handlers. Its handlers were connected by
-    // name when its form was set up, before these, so each signal reaches
-    // them first and the overview reads the state they have just left.
+// Every change of the schedule starts from one of these widgets, so
+// listening to them here needs nothing of the main window: no signal of
+// its own and no line in its handlers. Its handlers were connected by
+// name when its form was set up, before these, so each signal reaches
+// them first and the overview reads the state they have just left.
+void ScheduleWindow::follow_main_form()
+{
     auto changed = [this] { refresh(); };
-    for (const char *name : {"comboBox", "comboBox_2"})
-        connect(main->findChild<QComboBox *>(name), qOverload<int>(&QComboBox::currentIndexChanged),
-                this, changed);
-    connect(main->findChild<QTimeEdit *>("timeEdit1"), &QTimeEdit::timeChanged, this, changed);
+    for (QComboBox *selector : {form.box, form.call})
+        connect(selector, qOverload<int>(&QComboBox::currentIndexChanged), this, changed);
+    connect(form.time, &QTimeEdit::timeChanged, this, changed);
     // The flag is stored on clicked(), which comes after toggled(); a read
     // from the device ticks the box without a click.
-    connect(main->findChild<QCheckBox *>("checkBox1"), &QCheckBox::clicked, this, changed);
-    connect(main->findChild<QCheckBox *>("checkBox1"), &QCheckBox::toggled, this, changed);
-    connect(main->findChild<QLineEdit *>("lineEdit1"), &QLineEdit::textChanged, this, changed);
-    for (const char *name : {"ConnectButton", "Btn_ReadAll", "SaveButton", "Btn_CLR"})
-        connect(main->findChild<QAbstractButton *>(name), &QAbstractButton::clicked, this, changed);
-
-    // F1 and F2 here too.
-    addActions(main->actions());
-    build_commands();
-    refresh();
-    const auto *box = main->findChild<QComboBox *>("comboBox");
-    const auto *call = main->findChild<QComboBox *>("comboBox_2");
-    if (box->currentIndex() >= 0 && call->currentIndex() >= 0)
-        table->setCurrentCell(box->currentIndex(), FIRST_CALL_COLUMN + call->currentIndex());
-    table->setFocus();
-    fit_to_table();
+    connect(form.on, &QCheckBox::clicked, this, changed);
+    connect(form.on, &QCheckBox::toggled, this, changed);
+    connect(form.name, &QLineEdit::textChanged, this, changed);
+    for (QAbstractButton *button :
+         {form.connect_button, form.read_all, form.save_all, form.clear_name})
+        connect(button, &QAbstractButton::clicked, this, changed);
 }
 
 // The table's own commands, on its context menu and on keys.
@@ -170,9 +194,42 @@ static QTableWidgetItem *item_at(QTableWidget *table, int row, int column)
     return item;
 }
 
+// One call's cell: its time and switch, and the time alone to edit.
+void ScheduleWindow::show_call(const Schedule &s, int box, int call)
+{
+    const int i = s.slot(box, call);
+    QTableWidgetItem *item = item_at(table, box, FIRST_CALL_COLUMN + call);
+    const QString text = slot_time_text(s, i) + QStringLiteral(", ") + slot_switch_text(s, i);
+    item->setText(text);
+    item->setData(EDIT_TEXT_ROLE, s.has_time(i) ? time_text(s.times[i]) : QString());
+    // A screen reader reads the cell alone, without its row or header.
+    item->setData(Qt::AccessibleTextRole,
+                  QStringLiteral("Ячейка %1, сигнал %2: %3").arg(box + 1).arg(call + 1).arg(text));
+    item->setTextAlignment(Qt::AlignCenter);
+    // Off is spelled out and struck through, so that it does not
+    // depend on telling the grey from the black.
+    QFont font = table->font();
+    font.setStrikeOut(!s.on[i]);
+    font.setBold(s.on[i]);
+    font.setItalic(!s.has_time(i));
+    item->setFont(font);
+    item->setForeground(s.on[i] ? palette().text() : QBrush(Qt::gray));
+}
+
+void ScheduleWindow::show_box(const Schedule &s, int box)
+{
+    QTableWidgetItem *number = item_at(table, box, 0);
+    number->setText(QString::number(box + 1));
+    number->setTextAlignment(Qt::AlignCenter);
+    number->setFlags(number->flags() & ~Qt::ItemIsEditable);
+    item_at(table, box, NAME_COLUMN)->setText(s.names[box]);
+    for (int c = 0; c < s.calls; ++c)
+        show_call(s, box, c);
+}
+
 void ScheduleWindow::refresh()
 {
-    const Schedule s = shown_schedule(main);
+    const Schedule s = shown_schedule(form);
     const QStringList found = schedule_warnings(s);
     warnings->setText(QStringLiteral("Проверьте:\n• ") + found.join(QStringLiteral("\n• ")));
     warnings->setVisible(!found.isEmpty());
@@ -184,35 +241,8 @@ void ScheduleWindow::refresh()
     for (int c = 0; c < s.calls; ++c)
         headers << QStringLiteral("Сигнал %1").arg(c + 1);
     table->setHorizontalHeaderLabels(headers);
-
-    for (int b = 0; b < s.boxes; ++b) {
-        QTableWidgetItem *number = item_at(table, b, 0);
-        number->setText(QString::number(b + 1));
-        number->setTextAlignment(Qt::AlignCenter);
-        number->setFlags(number->flags() & ~Qt::ItemIsEditable);
-        item_at(table, b, NAME_COLUMN)->setText(s.names[b]);
-        for (int c = 0; c < s.calls; ++c) {
-            const int i = s.slot(b, c);
-            QTableWidgetItem *item = item_at(table, b, FIRST_CALL_COLUMN + c);
-            const QString text
-                = slot_time_text(s, i) + QStringLiteral(", ") + slot_switch_text(s, i);
-            item->setText(text);
-            item->setData(EDIT_TEXT_ROLE, s.has_time(i) ? time_text(s.times[i]) : QString());
-            // A screen reader reads the cell alone, without its row or header.
-            item->setData(
-                Qt::AccessibleTextRole,
-                QStringLiteral("Ячейка %1, сигнал %2: %3").arg(b + 1).arg(c + 1).arg(text));
-            item->setTextAlignment(Qt::AlignCenter);
-            // Off is spelled out and struck through, so that it does not
-            // depend on telling the grey from the black.
-            QFont font = table->font();
-            font.setStrikeOut(!s.on[i]);
-            font.setBold(s.on[i]);
-            font.setItalic(!s.has_time(i));
-            item->setFont(font);
-            item->setForeground(s.on[i] ? palette().text() : QBrush(Qt::gray));
-        }
-    }
+    for (int b = 0; b < s.boxes; ++b)
+        show_box(s, b);
     table->resizeColumnsToContents();
     table->resizeRowsToContents();
     table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -308,10 +338,9 @@ void ScheduleWindow::go_to(const QModelIndex &index)
 {
     if (!index.isValid())
         return;
-    main->findChild<QComboBox *>("comboBox")->setCurrentIndex(index.row());
+    form.box->setCurrentIndex(index.row());
     if (index.column() >= FIRST_CALL_COLUMN)
-        main->findChild<QComboBox *>("comboBox_2")
-            ->setCurrentIndex(index.column() - FIRST_CALL_COLUMN);
+        form.call->setCurrentIndex(index.column() - FIRST_CALL_COLUMN);
     main->raise();
     main->activateWindow();
 }
@@ -340,32 +369,8 @@ void print_schedule_dialog(QWidget *main_window)
     // A printer that cannot start (a PDF file in a folder that is not
     // writable, say) must not pass for a printout.
     if (dialog.exec() == QDialog::Accepted
-        && !print_schedule(shown_schedule(main_window), QDate::currentDate(), &printer))
+        && !print_schedule(shown_schedule(main_form(main_window)), QDate::currentDate(), &printer))
         result_box(QMessageBox::Warning, QStringLiteral("Не удалось напечатать расписание."));
-}
-
-void verify_device()
-{
-    QVector<unsigned int> words;
-    if (!DevHandle || datasize != WORD_BYTES || !read_slot_words(DevHandle, NUM_CALLS, words)) {
-        result_box(QMessageBox::Warning, QStringLiteral("Ошибка передачи данных"));
-        return;
-    }
-    const quint32 now = quint32(QDateTime::currentSecsSinceEpoch());
-    QStringList differences = schedule_differences(current_schedule(), words, now);
-    if (differences.isEmpty()) {
-        result_box(QMessageBox::Information,
-                   QStringLiteral("Устройство хранит в точности расписание окна."));
-        return;
-    }
-    const int more = differences.size() - MAX_LISTED_DIFFERENCES;
-    if (more > 0) {
-        differences = differences.mid(0, MAX_LISTED_DIFFERENCES);
-        differences << QStringLiteral("…и ещё %1.").arg(more);
-    }
-    result_box(QMessageBox::Warning,
-               QStringLiteral("Расписание в устройстве отличается от окна:\n")
-                   + differences.join(QLatin1Char('\n')));
 }
 
 void show_help()
@@ -398,30 +403,39 @@ void show_help()
     long_result_box(QMessageBox::Information, text);
 }
 
-void add_schedule_commands(QWidget *main_window)
+// On the window itself, so that F1 and F2 work whatever has the focus.
+// Returns the check of the device, which waits for Connect.
+static QAction *add_window_actions(QWidget *main_window)
 {
-    auto *overview = new QAction(QStringLiteral("Расписание…"), main_window);
-    overview->setObjectName(QStringLiteral("overview_action"));
-    overview->setShortcut(Qt::Key_F2);
-    auto *print = new QAction(QStringLiteral("Печать расписания…"), main_window);
-    print->setObjectName(QStringLiteral("print_action"));
-    auto *verify = new QAction(QStringLiteral("Проверить устройство…"), main_window);
-    verify->setObjectName(QStringLiteral("verify_action"));
-    auto *help = new QAction(QStringLiteral("Справка"), main_window);
-    help->setObjectName(QStringLiteral("help_action"));
-    help->setShortcut(Qt::Key_F1);
-    // On the window itself, so that F1 and F2 work whatever has the focus.
-    main_window->addActions({overview, print, verify, help});
+    const struct
+    {
+        const char *text, *name;
+        QKeySequence keys;
+        std::function<void()> run;
+    } commands[] = {
+        {"Расписание…", "overview_action", Qt::Key_F2,
+         [main_window] { show_schedule_window(main_window); }},
+        {"Печать расписания…",
+         "print_action",
+         {},
+         [main_window] { print_schedule_dialog(main_window); }},
+        {"Проверить устройство…", "verify_action", {}, &verify_device},
+        {"Справка", "help_action", Qt::Key_F1, &show_help},
+    };
+    for (const auto &command : commands) {
+        auto *action = new QAction(QString::fromUtf8(command.text), main_window);
+        action->setObjectName(QLatin1String(command.name));
+        action->setShortcut(command.keys);
+        QObject::connect(action, &QAction::triggered, main_window, command.run);
+        main_window->addAction(action);
+    }
+    return main_window->findChild<QAction *>(QStringLiteral("verify_action"));
+}
 
-    QObject::connect(overview, &QAction::triggered, main_window,
-                     [main_window] { show_schedule_window(main_window); });
-    QObject::connect(print, &QAction::triggered, main_window,
-                     [main_window] { print_schedule_dialog(main_window); });
-    QObject::connect(verify, &QAction::triggered, main_window, &verify_device);
-    QObject::connect(help, &QAction::triggered, main_window, &show_help);
-
-    // Ctrl+S saves the file without the device; with the schedule window
-    // closed, a tip over the buttons says so and goes by itself.
+// Ctrl+S saves the file without the device; with the schedule window
+// closed, a tip over the buttons says so and goes by itself.
+static void add_save_shortcut(QWidget *main_window)
+{
     auto *save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), main_window);
     save->setObjectName(QStringLiteral("save_shortcut"));
     QObject::connect(save, &QShortcut::activated, main_window, [main_window] {
@@ -432,7 +446,12 @@ void add_schedule_commands(QWidget *main_window)
             QToolTip::showText(main_window->mapToGlobal(QPoint(8, main_window->height() - 8)),
                                saved_text(), main_window, QRect(), 5000);
     });
+}
 
+void add_schedule_commands(QWidget *main_window)
+{
+    QAction *verify = add_window_actions(main_window);
+    add_save_shortcut(main_window);
     main_window->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(main_window, &QWidget::customContextMenuRequested, main_window,
                      [main_window, verify](const QPoint &pos) {

@@ -6,11 +6,33 @@
 
 #include <QWidget>
 
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QModelIndex;
 class QPushButton;
 class QTableWidget;
+class QTimeEdit;
 class ScheduleDelegate;
+struct Schedule;
+
+// The main window's widgets that the schedule window reads and drives,
+// looked up by name in one place; null where the window has none.
+struct MainForm
+{
+    QComboBox *box = nullptr;
+    QComboBox *call = nullptr;
+    QTimeEdit *time = nullptr;
+    QCheckBox *on = nullptr;
+    QLineEdit *name = nullptr;
+    QAbstractButton *connect_button = nullptr;
+    QAbstractButton *read_all = nullptr;
+    QAbstractButton *save_all = nullptr;
+    QAbstractButton *clear_name = nullptr;
+};
 
 class ScheduleWindow : public QWidget
 {
@@ -28,11 +50,16 @@ public:
     bool save_file();
 
 private:
+    void set_up_table();
+    QHBoxLayout *build_buttons();
+    void follow_main_form();
     void build_commands();
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool table_key(const QKeyEvent *event);
     void go_to(const QModelIndex &index);
+    void show_box(const Schedule &schedule, int box);
+    void show_call(const Schedule &schedule, int box, int call);
     void fit_to_table();
     void show_status(const QString &text);
 
@@ -49,6 +76,7 @@ private:
     void edited();
 
     QWidget *main;
+    const MainForm form;
     QLabel *warnings;
     QTableWidget *table;
     ScheduleDelegate *delegate;
@@ -61,7 +89,4 @@ void add_schedule_commands(QWidget *main_window);
 
 void show_schedule_window(QWidget *main_window);
 void print_schedule_dialog(QWidget *main_window);
-// Reads the device's words into a table of its own and says how they differ
-// from the window's; changes nothing.
-void verify_device();
 void show_help();

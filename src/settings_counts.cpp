@@ -1,7 +1,7 @@
 #include "settings_counts.h"
 
+#include "device_words.h"
 #include "settings_number.h"
-#include "widget_state.h"
 
 #include <QSettings>
 

@@ -4,42 +4,17 @@
 #include "file_system.h"
 #include "settings_ini.h"
 #include "settings_read.h"
+#include "whole_file.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 
 #include <cerrno>
 
 bool broken_copy_in_backup = false;
-
-static QByteArray bytes_of(const QString &path, bool &read)
-{
-    QFile file(path);
-    read = file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = read ? file.readAll() : QByteArray();
-    read = read && bytes.size() == file.size();
-    return bytes;
-}
-
-// Every write() count is checked: Qt 5.15's buffered QSaveFile misses a
-// failure of the last write and renames a short file into place.
-static bool write_all(QFileDevice &file, const QByteArray &bytes, QString &why)
-{
-    for (qint64 done = 0; done < bytes.size();) {
-        errno = 0;
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) {
-            why = file_reason(file, errno);
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
 
 // Synced once and renamed over the old file by commit; then the folder is
 // synced, so that a power cut cannot bring the old file back; then the
@@ -47,21 +22,9 @@ static bool write_all(QFileDevice &file, const QByteArray &bytes, QString &why)
 static bool write_durably(const QString &path, const QByteArray &bytes, QString &why,
                           bool &replaced)
 {
-    replaced = false;
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        why = file_reason(file, errno);
+    replaced = write_whole_file(path, bytes, why);
+    if (!replaced)
         return false;
-    }
-    if (!write_all(file, bytes, why))
-        return false; // the destructor drops the half-written copy
-    errno = 0;
-    if (!file.commit()) {
-        why = file_reason(file, errno);
-        return false;
-    }
-    replaced = true;
     errno = 0;
     if (!sync_folder(QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath())) {
         why = errno_reason(errno);
@@ -69,8 +32,8 @@ static bool write_durably(const QString &path, const QByteArray &bytes, QString 
             why = QStringLiteral("папку не удалось записать на диск");
         return false;
     }
-    bool read = false;
-    if (bytes_of(path, read) != bytes || !read) {
+    QByteArray written;
+    if (!read_whole_file(path, written) || written != bytes) {
         why = QStringLiteral("файл записался не полностью (возможно, на диске нет места)");
         return false;
     }
@@ -88,11 +51,8 @@ static bool keep_backup(const QString &path, const QByteArray &old, QString &why
     if (hard_link(QFileInfo(path).canonicalFilePath(), backup))
         return true;
     QFile copy(backup);
-    errno = 0;
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        why = file_reason(copy, errno);
+    if (!open_file(copy, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered, why))
         return false;
-    }
     if (!write_all(copy, old, why)) {
         copy.remove();
         return false;
@@ -145,9 +105,8 @@ bool save_settings(QSettings &settings, const SettingsValues &values, bool must_
         return false;
     const qint64 old_size = file.size();
     const QDateTime old_time = file.lastModified();
-    bool read = !exists;
-    const QByteArray old = exists ? bytes_of(file.filePath(), read) : QByteArray();
-    if (!read) {
+    QByteArray old;
+    if (exists && !read_whole_file(file.filePath(), old)) {
         why = QStringLiteral("файл не читается");
         return false;
     }
@@ -173,4 +132,10 @@ bool save_settings(QSettings &settings, const SettingsValues &values, bool must_
     }
     show_change(file.filePath(), old_size, old_time);
     return true;
+}
+
+QString save_failed_text(const QSettings &settings, const QString &why)
+{
+    return QStringLiteral("Ошибка записи настроек\n%1: %2")
+        .arg(QDir::toNativeSeparators(settings.fileName()), why);
 }

@@ -18,3 +18,6 @@ extern bool broken_copy_in_backup;
 // wrong, for the user.
 bool save_settings(QSettings &settings, const SettingsValues &values, bool must_exist,
                    QString &why);
+
+// What the user is told when save_settings failed: the file and `why`.
+QString save_failed_text(const QSettings &settings, const QString &why);

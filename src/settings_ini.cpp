@@ -1,9 +1,9 @@
 #include "settings_ini.h"
 
 #include "file_errors.h"
+#include "whole_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QMap>
 #include <QSettings>
 #include <QTemporaryFile>
@@ -180,10 +180,7 @@ static bool toolkit_ini(const Entries &keys, const QString &folder, QByteArray &
             return false;
         }
     }
-    QFile written(scratch.fileName());
-    const bool read = written.open(QIODevice::ReadOnly);
-    bytes = written.readAll();
-    if (!read || bytes.size() != written.size()) {
+    if (!read_whole_file(scratch.fileName(), bytes)) {
         why = QStringLiteral("не удалось прочитать временный файл в папке %1")
                   .arg(QDir::toNativeSeparators(folder));
         return false;

@@ -1,11 +1,12 @@
 #include "startup_boxes.h"
 
 #include "counts_dialog.h"
+#include "device_words.h"
+#include "file_errors.h"
 #include "message_box.h"
 #include "settings_counts.h"
 #include "settings_file.h"
 #include "settings_read.h"
-#include "widget_state.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +51,14 @@ static void tell_counts_missing(const QSettings &settings)
                                     "(число сигналов ячейки); без них сигналов не будет."));
 }
 
+static void tell_unreadable(const QFileInfo &file)
+{
+    result_box(QMessageBox::Warning,
+               unreadable_text(QStringLiteral("settings.cfg"), file.absolutePath(),
+                               file.isReadable() ? QStringLiteral("ошибка чтения")
+                                                 : QStringLiteral("нет прав доступа")));
+}
+
 // Asks for both counts and saves them at once, until the save goes well
 // or the user gives up; a failed save keeps what was typed for the next try.
 static bool ask_counts(QSettings &settings)
@@ -64,9 +73,7 @@ static bool ask_counts(QSettings &settings)
             settings.sync(); // the window reads the counts just saved
             return true;
         }
-        result_box(QMessageBox::Warning,
-                   QStringLiteral("Ошибка записи настроек\n%1: %2")
-                       .arg(QDir::toNativeSeparators(settings.fileName()), why));
+        result_box(QMessageBox::Warning, save_failed_text(settings, why));
     }
     return false;
 }
@@ -78,12 +85,7 @@ bool settings_usable(QSettings &settings)
     if (status == QSettings::FormatError)
         keep_broken_settings();
     else if (status == QSettings::AccessError)
-        result_box(QMessageBox::Warning,
-                   QStringLiteral("Файл settings.cfg в папке %1 не удаётся прочитать: %2.")
-                       .arg(QDir::toNativeSeparators(QFileInfo(settings.fileName()).absolutePath()),
-                            QFileInfo(settings.fileName()).isReadable()
-                                ? QStringLiteral("ошибка чтения")
-                                : QStringLiteral("нет прав доступа")));
+        tell_unreadable(QFileInfo(settings.fileName()));
 
     int boxes, calls;
     const Counts counts = read_counts(settings, boxes, calls);

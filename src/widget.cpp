@@ -12,7 +12,6 @@
 #include "widget_state.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFileInfo>
 
 hid::InterfaceList *PnPhandle = nullptr;
@@ -127,9 +126,7 @@ bool Widget::conf_set_val()
         settings_expected = QFileInfo::exists(conf->fileName());
         return true;
     }
-    result_box(QMessageBox::Warning,
-               QStringLiteral("Ошибка записи настроек\n%1: %2")
-                   .arg(QDir::toNativeSeparators(conf->fileName()), why));
+    result_box(QMessageBox::Warning, save_failed_text(*conf, why));
     return false;
 }
 

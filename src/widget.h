@@ -59,3 +59,7 @@ private:
     // not made again once it has gone (a folder moved, a stick pulled).
     bool settings_expected = false;
 };
+
+// Reads the device's words into a table of its own and says how they differ
+// from the window's; changes nothing.
+void verify_device();

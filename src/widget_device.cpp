@@ -5,9 +5,13 @@
 #include "device_words.h"
 #include "global_vars.h"
 #include "message_box.h"
+#include "schedule.h"
 #include "widget_state.h"
 
 #include <QDebug>
+
+// A long list of differences would not fit a box on the screen.
+constexpr int MAX_LISTED_DIFFERENCES = 20;
 
 void Widget::on_ConnectButton_clicked()
 {
@@ -78,14 +82,46 @@ int Widget::data_transfer()
     return result;
 }
 
-// The words are kept only when the whole read went through.
+// The words are kept only when the whole read went through; pdata holds
+// the last word received, whatever the result.
 int Widget::data_read()
 {
     if (datasize != WORD_BYTES || NUM_CALLS == 0)
         return 0;
-    QVector<unsigned int> words;
-    const int result = read_slot_words(DevHandle, NUM_CALLS, words);
-    if (result)
+    bool ok = false;
+    const QVector<quint32> words = read_slot_words(DevHandle, NUM_CALLS, ok);
+    pdata = words.last();
+    if (ok)
         read_words = words;
-    return result;
+    return ok ? 1 : 0;
+}
+
+static QString differences_text(QStringList differences)
+{
+    const int more = differences.size() - MAX_LISTED_DIFFERENCES;
+    if (more > 0) {
+        differences = differences.mid(0, MAX_LISTED_DIFFERENCES);
+        differences << QStringLiteral("…и ещё %1.").arg(more);
+    }
+    return QStringLiteral("Расписание в устройстве отличается от окна:\n")
+        + differences.join(QLatin1Char('\n'));
+}
+
+void verify_device()
+{
+    bool ok = false;
+    const QVector<quint32> words = DevHandle && datasize == WORD_BYTES
+        ? read_slot_words(DevHandle, NUM_CALLS, ok)
+        : QVector<quint32>();
+    if (!ok) {
+        result_box(QMessageBox::Warning, QStringLiteral("Ошибка передачи данных"));
+        return;
+    }
+    const quint32 now = quint32(QDateTime::currentSecsSinceEpoch());
+    const QStringList differences = schedule_differences(current_schedule(), words, now);
+    if (differences.isEmpty())
+        result_box(QMessageBox::Information,
+                   QStringLiteral("Устройство хранит в точности расписание окна."));
+    else
+        result_box(QMessageBox::Warning, differences_text(differences));
 }

@@ -14,10 +14,6 @@ struct HidCaps
     unsigned short FeatureReportByteLength = 0;
 };
 
-// The device was built for a host that counts the entries of a write in one
-// byte: 255 reports at most, the clock word among them, so 254 slots.
-constexpr int MAX_SLOTS = 254;
-
 extern hid::InterfaceList *PnPhandle;
 extern hid::Device *DevHandle;
 extern HidCaps Caps;
