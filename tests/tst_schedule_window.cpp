@@ -287,10 +287,13 @@ void TestScheduleWindow::verify_lists_each_difference_and_changes_nothing()
     const QVector<unsigned int> times = u_time;
     const QVector<unsigned char> flags = is_used;
     const QByteArray file = read_settings();
+    // The word scratch belongs to the transfers too.
+    pdata = 12345u;
     BoxAnswerer answerer;
     answerer.then(BoxAnswerer::click("Ok"));
     right_click(QStringLiteral("Проверить устройство…"));
     QTRY_COMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(pdata, 12345u);
     QCOMPARE(answerer.boxes[0].icon, QMessageBox::Warning);
     QCOMPARE(answerer.boxes[0].text,
              QStringLiteral("Расписание в устройстве отличается от окна:\n"

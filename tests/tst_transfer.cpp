@@ -161,6 +161,8 @@ void TestTransfer::read_brings_words_back()
         QCOMPARE(r.bytes.size(), size_t(5));
     }
     QCOMPARE(is_used, QVector<unsigned char>({1, 1, 0, 1, 1}));
+    // The read leaves the last word in the report scratch.
+    QCOMPARE(pdata, 0x80000000u);
 }
 
 void TestTransfer::zero_word_switches_off_and_keeps_the_time_data()
