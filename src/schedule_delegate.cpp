@@ -55,6 +55,18 @@ void ScheduleDelegate::setModelData(QWidget *editor, QAbstractItemModel *,
         store(index, text);
 }
 
+// Italic text leans past the width the font measures, and a cell sized to
+// that width cuts the first and last letters off (in Tahoma most of all).
+QSize ScheduleDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
+{
+    const QSize hint = QStyledItemDelegate::sizeHint(option, index);
+    const QVariant font = index.data(Qt::FontRole);
+    if (!font.isValid() || !font.value<QFont>().italic())
+        return hint;
+    return hint + QSize(QFontMetrics(font.value<QFont>()).averageCharWidth(), 0);
+}
+
 bool ScheduleDelegate::try_finish(QLineEdit *editor)
 {
     const QString why = refusal ? refusal(open_index, editor->text()) : QString();
