@@ -231,6 +231,7 @@ void ScheduleWindow::refresh()
 {
     const Schedule s = shown_schedule(form);
     const QStringList found = schedule_warnings(s);
+    const bool warnings_were_hidden = warnings->isHidden();
     warnings->setText(QStringLiteral("Проверьте:\n• ") + found.join(QStringLiteral("\n• ")));
     warnings->setVisible(!found.isEmpty());
     verify->setEnabled(DevHandle != nullptr);
@@ -246,9 +247,18 @@ void ScheduleWindow::refresh()
     table->resizeColumnsToContents();
     table->resizeRowsToContents();
     table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // Warnings that appear take their room from the table, which would
+    // hide its last rows: the window grows instead, never shrinks.
+    if (warnings_were_hidden && !found.isEmpty() && isVisible())
+        resize(size().expandedTo(wanted_size()));
 }
 
 void ScheduleWindow::fit_to_table()
+{
+    resize(wanted_size());
+}
+
+QSize ScheduleWindow::wanted_size()
 {
     int width = table->frameWidth() * 2 + table->verticalScrollBar()->sizeHint().width();
     // The name column stretches, so ask what each column needs.
@@ -263,7 +273,7 @@ void ScheduleWindow::fit_to_table()
                  height + sizeHint().height() - table->sizeHint().height());
     if (const QScreen *screen = main->screen())
         wanted = wanted.boundedTo(screen->availableSize() * 9 / 10);
-    resize(wanted.expandedTo(QSize(400, 200)));
+    return wanted.expandedTo(QSize(400, 200));
 }
 
 static QString saved_text()

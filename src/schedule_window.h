@@ -61,6 +61,7 @@ private:
     void show_box(const Schedule &schedule, int box);
     void show_call(const Schedule &schedule, int box, int call);
     void fit_to_table();
+    QSize wanted_size();
     void show_status(const QString &text);
 
     // Editing, in schedule_editing.cpp.

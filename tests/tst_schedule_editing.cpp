@@ -61,6 +61,7 @@ private slots:
     void cleanup();
     void whole_day_by_keys();
     void typed_time_switches_the_call_on();
+    void warnings_that_appear_hide_no_row();
     void refused_entries_change_nothing_data();
     void refused_entries_change_nothing();
     void tab_moves_through_the_editable_cells_data();
@@ -247,6 +248,24 @@ void TestScheduleEditing::typed_time_switches_the_call_on()
     key(Qt::Key_Return);
     QCOMPARE(int(time_set[3]), 1);
     QCOMPARE(cell(1, 3), QStringLiteral("07:05, вкл."));
+}
+
+void TestScheduleEditing::warnings_that_appear_hide_no_row()
+{
+    start("[General]\nNUM_BOX=8\nNUM_BOX_CALL=2\n");
+    QVERIFY(open());
+    QVERIFY(overview->findChild<QLabel *>("warnings")->isHidden());
+    const int rows = table()->rowCount();
+    auto all_rows_show = [&] {
+        return table()->rowViewportPosition(rows - 1) + table()->rowHeight(rows - 1)
+            <= table()->viewport()->height();
+    };
+    QVERIFY(all_rows_show());
+    // A call on in a box without a name: the window says so above the table.
+    type("8");
+    key(Qt::Key_Return);
+    QVERIFY(!overview->findChild<QLabel *>("warnings")->isHidden());
+    QTRY_VERIFY(all_rows_show());
 }
 
 void TestScheduleEditing::refused_entries_change_nothing_data()
