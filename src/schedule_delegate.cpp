@@ -57,8 +57,7 @@ void ScheduleDelegate::setModelData(QWidget *editor, QAbstractItemModel *,
 
 // Italic text leans past the width the font measures, and a cell sized to
 // that width cuts the first and last letters off (in Tahoma most of all).
-QSize ScheduleDelegate::sizeHint(const QStyleOptionViewItem &option,
-                                 const QModelIndex &index) const
+QSize ScheduleDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QSize hint = QStyledItemDelegate::sizeHint(option, index);
     const QVariant font = index.data(Qt::FontRole);
