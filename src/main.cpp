@@ -109,8 +109,9 @@ int qMain(int argc, char **argv)
     if (!files_readable())
         return 1;
     QFile file(QStringLiteral("style.qss"));
-    file.open(QIODevice::ReadOnly);
-    const QString sty = style_sheet_text(file.readAll());
+    // Without a sheet the toolkit's own look stays, and no stray debug line.
+    const QString sty
+        = file.open(QIODevice::ReadOnly) ? style_sheet_text(file.readAll()) : QString();
     a.setStyleSheet(sty);
     file.close();
 
