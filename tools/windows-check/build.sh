@@ -7,6 +7,7 @@
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
+"$here/../deps.sh" windows
 if [ $# -gt 0 ]; then
     out=$1
     mkdir -p "$out"
@@ -23,7 +24,7 @@ for arch in x86_64 i686; do
     triple=$arch-w64-mingw32
     if ! command -v "$triple-g++" >/dev/null 2>&1; then
         if [ "$arch" = x86_64 ]; then
-            echo "build.sh: $triple-g++ not found (apt-get install g++-mingw-w64-x86-64)" >&2
+            echo "build.sh: $triple-g++ not found (tools/deps.sh windows)" >&2
             exit 1
         fi
         echo "build.sh: $triple-g++ not found, $arch skipped"
