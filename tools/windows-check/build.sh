@@ -1,8 +1,9 @@
 #!/bin/sh
 # Cross-builds the device layer and windows-check.exe with mingw-w64, with
 # warnings as errors, and checks that the program imports the Windows calls
-# the layer is made of. x86_64 must build; i686 (the 32-bit Windows the
-# program first ran on) is built too when its compiler is installed.
+# the layer is made of. x86_64 builds with the product's toolchain file
+# (tools/windows/); i686 (the 32-bit Windows the program first ran on) is
+# built too when its compiler is installed.
 # Usage: build.sh [build-dir]   (default: a temporary directory, removed after)
 set -eu
 
@@ -22,17 +23,16 @@ HidD_FreePreparsedData HidD_SetFeature HidD_GetFeature CreateFileW CloseHandle"
 
 for arch in x86_64 i686; do
     triple=$arch-w64-mingw32
-    if ! command -v "$triple-g++" >/dev/null 2>&1; then
-        if [ "$arch" = x86_64 ]; then
-            echo "build.sh: $triple-g++ not found (tools/deps.sh windows)" >&2
-            exit 1
-        fi
-        echo "build.sh: $triple-g++ not found, $arch skipped"
+    toolchain=$here/toolchain-$triple.cmake
+    if [ "$arch" = x86_64 ]; then
+        toolchain=$here/../windows/toolchain-$triple.cmake
+    elif ! command -v "$triple-g++-posix" >/dev/null 2>&1; then
+        echo "build.sh: $triple-g++-posix not found, $arch skipped"
         continue
     fi
 
     cmake -S "$here" -B "$out/$arch" \
-        -DCMAKE_TOOLCHAIN_FILE="$here/toolchain-$triple.cmake" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror"
     cmake --build "$out/$arch"
