@@ -3,19 +3,15 @@
 # warnings as errors, and checks that the program imports the Windows calls
 # the layer is made of. x86_64 builds with the product's toolchain file
 # (tools/windows/); i686 (the 32-bit Windows the program first ran on) is
-# built too when its compiler is installed.
-# Usage: build.sh [build-dir]   (default: a temporary directory, removed after)
+# built too when its compiler is installed. Builds in a temporary folder,
+# removed after.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
-"$here/../deps.sh" windows
-if [ $# -gt 0 ]; then
-    out=$1
-    mkdir -p "$out"
-else
-    out=$(mktemp -d "${TMPDIR:-/tmp}/vellomin-windows-check.XXXXXX")
-    trap 'rm -rf "$out"' EXIT
-fi
+top=$(cd "$here/../.." && pwd)
+"$top/tools/deps.sh" windows
+out=$(mktemp -d "${TMPDIR:-/tmp}/vellomin-windows-check.XXXXXX")
+trap 'rm -rf "$out"' EXIT
 
 imports="SetupDiGetClassDevsW SetupDiEnumDeviceInterfaces SetupDiGetDeviceInterfaceDetailW
 SetupDiDestroyDeviceInfoList HidD_GetHidGuid HidD_GetPreparsedData HidP_GetCaps
@@ -25,7 +21,7 @@ for arch in x86_64 i686; do
     triple=$arch-w64-mingw32
     toolchain=$here/toolchain-$triple.cmake
     if [ "$arch" = x86_64 ]; then
-        toolchain=$here/../windows/toolchain-$triple.cmake
+        toolchain=$top/tools/windows/toolchain-$triple.cmake
     elif ! command -v "$triple-g++-posix" >/dev/null 2>&1; then
         echo "build.sh: $triple-g++-posix not found, $arch skipped"
         continue
@@ -46,5 +42,5 @@ for arch in x86_64 i686; do
             exit 1
         fi
     done
-    echo "build.sh: $arch: $exe built and imports all $(echo $imports | wc -w) calls"
+    echo "build.sh: $arch: windows-check.exe built and imports all $(echo $imports | wc -w) calls"
 done
