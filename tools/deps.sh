@@ -14,12 +14,13 @@
 # is not asked at all. VELLOMIN_QUIET=1 keeps apt to its errors.
 set -eu
 
+# Without a display run.sh finds the window with xdotool for its picture.
 RUN_PACKAGES="cmake make g++ qtbase5-dev qtbase5-dev-tools
     fonts-dejavu-core fonts-dejavu-extra
-    xvfb xauth imagemagick locales"
-# xwininfo and xrdb; xdotool types into the schedule window and the
+    xvfb xauth imagemagick xdotool locales"
+# xwininfo and xrdb; xdotool also types into the schedule window and the
 # first-run dialog, and pdftoppm renders the printout for the README.
-SCREENSHOT_PACKAGES="x11-utils x11-xserver-utils xdotool poppler-utils"
+SCREENSHOT_PACKAGES="x11-utils x11-xserver-utils poppler-utils"
 # coreutils, grep and util-linux (flock, setpriv) are Essential, so not listed.
 # The wine tests build with mingw-w64 and run wine, Xvfb and xdotool in the
 # guest straight from this machine's root.
