@@ -32,18 +32,8 @@ apt_get() {
     apt-get -o DPkg::Lock::Timeout=600 "$@"
 }
 
-need=""
-for pair in cmake:cmake g++:g++ dpkg-shlibdeps:dpkg-dev \
-            desktop-file-validate:desktop-file-utils file:file timeout:coreutils; do
-    command -v "${pair%%:*}" >/dev/null 2>&1 || need="$need ${pair#*:}"
-done
-dpkg -s qtbase5-dev >/dev/null 2>&1 || need="$need qtbase5-dev"
-if [ -n "$need" ]; then
-    echo "== installing build tools:$need"
-    apt_get update -q || fail "apt-get update"
-    # shellcheck disable=SC2086 # a list of package names
-    apt_get install -y -q --no-install-recommends $need || fail "installing$need"
-fi
+echo "== build tools"
+"$source_dir/tools/deps.sh" deb || fail "installing the build tools (tools/deps.sh deb)"
 
 # A leftover from an earlier run would hide what this package installs.
 if dpkg -s vellomin >/dev/null 2>&1; then

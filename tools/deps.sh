@@ -1,43 +1,66 @@
 #!/bin/sh
-# Installs the Debian 12 packages for one purpose:
-#   deps.sh run     build and run Vellomin (tools/run.sh)
+# The one place that installs Debian 12 packages, a list per purpose:
+#   deps.sh run           build and run Vellomin (tools/run.sh)
 #   deps.sh screenshots   run, and what tools/screenshots.sh asks X with
-#   deps.sh guest   the tests that boot a QEMU guest (tests/guest/)
-#   deps.sh test    everything tools/test.sh needs: run, guest and the rest
+#   deps.sh guest         the tests that boot a QEMU guest (tests/guest/)
+#   deps.sh windows       the Windows build: Qt for Windows from source
+#                         (tools/windows/qt.sh), the package
+#                         (tools/windows/build.sh), its tests under wine
+#                         (tests/windows/run.sh) and the device layer's
+#                         cross-build (tools/windows-check/build.sh)
+#   deps.sh deb           the Debian package check (packaging/ci-package.sh)
+#   deps.sh test          everything tools/test.sh needs: all of the above
 # Packages already installed are not fetched again; when all are there, apt
 # is not asked at all. VELLOMIN_QUIET=1 keeps apt to its errors.
 set -eu
 
+# Without a display run.sh finds the window with xdotool for its picture.
 RUN_PACKAGES="cmake make g++ qtbase5-dev qtbase5-dev-tools
     fonts-dejavu-core fonts-dejavu-extra
-    xvfb xauth imagemagick locales"
-# xwininfo and xrdb; xdotool types into the schedule window and the
+    xvfb xauth imagemagick xdotool locales"
+# xwininfo and xrdb; xdotool also types into the schedule window and the
 # first-run dialog, and pdftoppm renders the printout for the README.
-SCREENSHOT_PACKAGES="x11-utils x11-xserver-utils xdotool poppler-utils"
+SCREENSHOT_PACKAGES="x11-utils x11-xserver-utils poppler-utils"
 # coreutils, grep and util-linux (flock, setpriv) are Essential, so not listed.
 # The wine tests build with mingw-w64 and run wine, Xvfb and xdotool in the
 # guest straight from this machine's root.
 GUEST_PACKAGES="qemu-system-x86 linux-image-amd64 busybox-static cpio xz-utils zstd
     fonts-dejavu-core fontconfig-config
-    g++-mingw-w64-x86-64 wine wine64 xvfb xdotool"
-# Sanitizer and fuzzer runtimes, the Windows cross-build, its installer and
-# its tests under wine (nsis, zip, icoutils, wine, xdotool, x11-utils, libx11
-# for a tiny close helper, fonts-wine for the Tahoma that Windows gives its
-# dialogs), the benchmarks' valgrind, what the Debian package
-# check runs, the time zones that the daylight-saving tests name, and
-# pdftotext for the printed schedule.
-TEST_ONLY_PACKAGES="clang libclang-rt-14-dev mingw-w64 valgrind
-    nsis zip unzip icoutils wine wine64 fonts-wine xdotool x11-utils libx11-dev python3
-    dpkg-dev desktop-file-utils file tzdata poppler-utils"
+    g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool"
+# Every Windows binary is built with the posix thread-model compilers (the
+# toolchain file), which Qt for Windows is built with too; mingw-w64 brings
+# the i686 ones that windows-check also tries. qt.sh fetches Debian's source
+# package (dpkg-dev) and configures it (perl, python3). The installer is
+# nsis, the portable folder a zip, and icoutils reads the exe's resources.
+# Under wine: fonts-wine for the Tahoma that Windows gives its dialogs,
+# xdotool and x11-utils to find and drive the windows, libx11 for a tiny
+# close helper, pdftotext for the exported schedule.
+WINDOWS_PACKAGES="mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+    binutils-mingw-w64-x86-64 perl python3 dpkg-dev xz-utils
+    nsis zip unzip icoutils
+    wine wine64 fonts-wine xdotool x11-utils gcc libx11-dev poppler-utils"
+# cpack finds the package's dependencies with dpkg-shlibdeps and file; the
+# check validates the desktop file.
+DEB_PACKAGES="dpkg-dev desktop-file-utils file"
+# Sanitizer and fuzzer runtimes, the benchmarks' valgrind, the time zones
+# that the daylight-saving tests name, and pdftotext for the printed
+# schedule.
+TEST_ONLY_PACKAGES="clang libclang-rt-14-dev valgrind tzdata poppler-utils"
 
 purpose=${1:-}
 case $purpose in
 run) packages=$RUN_PACKAGES ;;
 screenshots) packages="$RUN_PACKAGES $SCREENSHOT_PACKAGES" ;;
 guest) packages=$GUEST_PACKAGES ;;
-test) packages="$RUN_PACKAGES $GUEST_PACKAGES $TEST_ONLY_PACKAGES" ;;
+# The wine tests build the Linux program too, to compare the two.
+windows) packages="$RUN_PACKAGES $WINDOWS_PACKAGES" ;;
+deb) packages="$RUN_PACKAGES $DEB_PACKAGES" ;;
+test)
+    packages="$RUN_PACKAGES $GUEST_PACKAGES $WINDOWS_PACKAGES $DEB_PACKAGES
+        $TEST_ONLY_PACKAGES"
+    ;;
 *)
-    echo "usage: $0 run|screenshots|guest|test" >&2
+    echo "usage: $0 run|screenshots|guest|windows|deb|test" >&2
     exit 2
     ;;
 esac

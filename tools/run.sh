@@ -30,10 +30,24 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 say "Starting on a virtual display (no DISPLAY)…"
 shot="$build/screenshot.png"
+rm -f "$shot"
 # At 96 dpi, as a desktop at 100 %: Xvfb would claim 100, a scale of 1.04.
-xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" sh -c '
+# The picture is the main window, found by its title once it shows; when it
+# does not, the whole screen, which holds the box that came instead.
+if ! xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" sh -c '
     "$1" & app=$!
-    sleep 3
-    import -window root -crop 632x184+90+40 "$2"
-    kill "$app"' sh "$build/vellomin" "$shot"
+    id=$(timeout 30 xdotool search --sync --onlyvisible --name "^Vellomin\$" | head -n 1)
+    status=0
+    if [ -n "$id" ]; then
+        sleep 1 # let it paint
+        import -window "$id" "$2"
+    else
+        import -window root "$2"
+        status=3
+    fi
+    kill "$app" 2>/dev/null || true
+    exit "$status"' sh "$build/vellomin" "$shot"; then
+    echo "run: no Vellomin window showed on the virtual display within 30 s; the screen is in $shot" >&2
+    exit 1
+fi
 echo "No display: Vellomin ran on a virtual display; screenshot saved to $shot"

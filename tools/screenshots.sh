@@ -4,8 +4,11 @@
 # sheet, under ru_RU.UTF-8, en_US.UTF-8 and C.UTF-8, into
 # build/screenshots/, and prints the size of each window as X reports it.
 # Then the schedule window while a time is typed into it, at 100 %.
-# With --docs it also copies the Russian 100 % and 150 % ones, and the
-# schedule window's with the style sheet, into docs/.
+# With --docs it makes every picture in docs/: the Russian 100 % and 150 %
+# ones, the schedule window while a time is typed and below the main window,
+# the first-run dialog and the printout; and the Windows ones through
+# tools/windows/screenshots.sh --docs when wine and the cached Qt for Windows
+# are there (building that Qt takes minutes, so it is never started here).
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/deps.sh" screenshots
@@ -171,7 +174,65 @@ FIRST
     } >"$day/settings.cfg"
     (cd "$day" && "$build/vellomin" --schedule-pdf day.pdf)
     pdftoppm -r 80 -png -singlefile "$day/day.pdf" "$day/page"
-    # The part of the page that holds the schedule.
-    convert "$day/page.png" -crop 662x560+0+0 +repage "$top/docs/printout.png"
+    # The part of the page that holds the schedule; without the file's
+    # dates, so that the same page gives the same bytes.
+    convert "$day/page.png" -crop 662x560+0+0 +repage -define png:exclude-chunks=date,time \
+        "$top/docs/printout.png"
+
+    # The schedule window below the main window, as F2 opens it: box 1's
+    # first call picked, and box 2's two calls at the same time, which the
+    # window warns about.
+    below=$first/below
+    mkdir -p "$below"
+    cp "$top/samples/settings.cfg" "$top/samples/style.qss" "$below/"
+    {
+        printf '\n[names]\nname1=\\x410\\x441\\x43f\\x438\\x440\\x438\\x43d\n'
+        printf 'name2=\\x412\\x438\\x442\\x430\\x43c\\x438\\x43d D\n\n[times]\n'
+        printf 'time1=%s\ntime2=%s\n' "$(at 08:30)" "$(at 14:00)"
+        printf 'time4=%s\ntime5=%s\n\n[used]\n' "$(at 09:00)" "$(at 09:00)"
+        printf 'use1=1\nuse2=0\nuse4=1\nuse5=1\n'
+    } >>"$below/settings.cfg"
+    xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" sh -s "$build" "$below" <<'BELOW'
+set -eu
+build=$1 below=$2
+(cd "$below" && LANG=ru_RU.UTF-8 LC_ALL= exec "$build/vellomin") &
+app=$!
+tries=0
+until xwininfo -name Vellomin >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 100 ] || { echo "no window for the schedule below" >&2; exit 1; }
+    sleep 0.1
+done
+sleep 1
+main=$(xdotool search --onlyvisible --name '^Vellomin$' | head -1)
+xdotool windowfocus --sync "$main" key F2
+tries=0
+until [ -n "$(xdotool search --onlyvisible --name 'Vellomin' | grep -vx "$main" | head -1)" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 100 ] || { echo "no schedule window below" >&2; exit 1; }
+    sleep 0.1
+done
+schedule=$(xdotool search --onlyvisible --name 'Vellomin' | grep -vx "$main" | head -1)
+sleep 1
+# The smallest rectangle that holds both windows.
+eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/M/')"
+eval "$(xdotool getwindowgeometry --shell "$schedule" | sed 's/^/S/')"
+left=$((MX < SX ? MX : SX))
+top=$((MY < SY ? MY : SY))
+right=$((MX + MWIDTH > SX + SWIDTH ? MX + MWIDTH : SX + SWIDTH))
+bottom=$((MY + MHEIGHT > SY + SHEIGHT ? MY + MHEIGHT : SY + SHEIGHT))
+import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$below/below.png"
+echo "schedule-below: main ${MWIDTH}x$MHEIGHT at $MX,$MY, schedule ${SWIDTH}x$SHEIGHT at $SX,$SY"
+kill "$app"
+wait "$app" 2>/dev/null || true
+BELOW
+    cp "$below/below.png" "$top/docs/screenshot-schedule.png"
+
+    qt_stamp="$(sh "$top/tools/windows/qt.sh" --prefix)/.vellomin-stamp"
+    if command -v wine >/dev/null 2>&1 && [ -f "$qt_stamp" ]; then
+        sh "$top/tools/windows/screenshots.sh" --docs
+    else
+        echo "docs/windows-*.png not made: they need wine and Qt for Windows (tools/windows/screenshots.sh --docs)"
+    fi
 fi
 echo "Screenshots in $shots"

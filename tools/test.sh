@@ -38,9 +38,9 @@ done
 say "Windows backend, cross-built"
 sh "$top/tools/windows-check/build.sh"
 say "descriptor parser, fuzzed"
-FUZZ_SECONDS=${FUZZ_SECONDS:-30} sh "$top/tests/fuzz/run_fuzz.sh" report_descriptor
+sh "$top/tests/fuzz/run_fuzz.sh" report_descriptor
 say "typed time parser, fuzzed"
-FUZZ_SECONDS=${FUZZ_SECONDS:-30} sh "$top/tests/fuzz/run_fuzz.sh" time_entry
+sh "$top/tests/fuzz/run_fuzz.sh" time_entry
 say "Debian package: build, install, start, remove"
 sh "$top/packaging/ci-package.sh"
 say "all tests passed"

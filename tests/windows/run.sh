@@ -35,23 +35,11 @@ fail() {
     exit 1
 }
 say() { printf "windows tests: %s\n" "$*"; }
-as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 # A display of our own, with no window manager: the test closes windows the
 # way a window manager would (x_close).
 if [ -z "${VELLOMIN_WINDOWS_XVFB:-}" ]; then
-    need=""
-    for pair in wine:wine /usr/lib/wine/wine64:wine64 xvfb-run:xvfb xauth:xauth xdotool:xdotool \
-                xwininfo:x11-utils import:imagemagick pdftotext:poppler-utils unzip:unzip gcc:gcc python3:python3 timeout:coreutils; do
-        command -v "${pair%%:*}" >/dev/null 2>&1 || need="$need ${pair#*:}"
-    done
-    [ -f /usr/include/X11/Xlib.h ] || need="$need libx11-dev"
-    if [ -n "$need" ]; then
-        say "installing$need"
-        # shellcheck disable=SC2086 # a list of package names
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
-            install -y -qq --no-install-recommends $need >/dev/null
-    fi
+    "$top/tools/deps.sh" windows
     # The wine prefix's locale (prefix.sh).
     "$top/tools/locales.sh"
     t0=$(date +%s)

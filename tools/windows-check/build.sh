@@ -1,19 +1,17 @@
 #!/bin/sh
 # Cross-builds the device layer and windows-check.exe with mingw-w64, with
 # warnings as errors, and checks that the program imports the Windows calls
-# the layer is made of. x86_64 must build; i686 (the 32-bit Windows the
-# program first ran on) is built too when its compiler is installed.
-# Usage: build.sh [build-dir]   (default: a temporary directory, removed after)
+# the layer is made of. x86_64 builds with the product's toolchain file
+# (tools/windows/); i686 (the 32-bit Windows the program first ran on) is
+# built too when its compiler is installed. Builds in a temporary folder,
+# removed after.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
-if [ $# -gt 0 ]; then
-    out=$1
-    mkdir -p "$out"
-else
-    out=$(mktemp -d "${TMPDIR:-/tmp}/vellomin-windows-check.XXXXXX")
-    trap 'rm -rf "$out"' EXIT
-fi
+top=$(cd "$here/../.." && pwd)
+"$top/tools/deps.sh" windows
+out=$(mktemp -d "${TMPDIR:-/tmp}/vellomin-windows-check.XXXXXX")
+trap 'rm -rf "$out"' EXIT
 
 imports="SetupDiGetClassDevsW SetupDiEnumDeviceInterfaces SetupDiGetDeviceInterfaceDetailW
 SetupDiDestroyDeviceInfoList HidD_GetHidGuid HidD_GetPreparsedData HidP_GetCaps
@@ -21,17 +19,16 @@ HidD_FreePreparsedData HidD_SetFeature HidD_GetFeature CreateFileW CloseHandle"
 
 for arch in x86_64 i686; do
     triple=$arch-w64-mingw32
-    if ! command -v "$triple-g++" >/dev/null 2>&1; then
-        if [ "$arch" = x86_64 ]; then
-            echo "build.sh: $triple-g++ not found (apt-get install g++-mingw-w64-x86-64)" >&2
-            exit 1
-        fi
-        echo "build.sh: $triple-g++ not found, $arch skipped"
+    toolchain=$here/toolchain-$triple.cmake
+    if [ "$arch" = x86_64 ]; then
+        toolchain=$top/tools/windows/toolchain-$triple.cmake
+    elif ! command -v "$triple-g++-posix" >/dev/null 2>&1; then
+        echo "build.sh: $triple-g++-posix not found, $arch skipped"
         continue
     fi
 
     cmake -S "$here" -B "$out/$arch" \
-        -DCMAKE_TOOLCHAIN_FILE="$here/toolchain-$triple.cmake" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror"
     cmake --build "$out/$arch"
@@ -45,5 +42,5 @@ for arch in x86_64 i686; do
             exit 1
         fi
     done
-    echo "build.sh: $arch: $exe built and imports all $(echo $imports | wc -w) calls"
+    echo "build.sh: $arch: windows-check.exe built and imports all $(echo $imports | wc -w) calls"
 done

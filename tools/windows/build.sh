@@ -17,20 +17,9 @@ triplet=x86_64-w64-mingw32
 
 say() { echo "build.sh: $*"; }
 fail() { echo "build.sh: FAILED: $*" >&2; exit 1; }
-as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 now() { date +%s; }
 
-need=""
-for pair in $triplet-g++-posix:g++-mingw-w64-x86-64-posix $triplet-objdump:binutils-mingw-w64-x86-64 \
-            makensis:nsis zip:zip wrestool:icoutils cmake:cmake make:make; do
-    command -v "${pair%%:*}" >/dev/null 2>&1 || need="$need ${pair#*:}"
-done
-if [ -n "$need" ]; then
-    say "installing$need"
-    # shellcheck disable=SC2086 # a list of package names
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
-        install -y -qq --no-install-recommends $need >/dev/null
-fi
+"$top/tools/deps.sh" windows
 
 t0=$(now)
 qt=$(sh "$here/qt.sh" | tail -n 1)

@@ -37,7 +37,6 @@ if [ -f "$prefix/.vellomin-stamp" ]; then
 fi
 
 say() { echo "qt.sh: $*" >&2; }
-as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 mkdir -p "$cache"
 # One build per key at a time: a second caller waits and then reuses it.
@@ -55,9 +54,7 @@ mkdir -p "$work"
 say "building Qt $qt_version for $triplet into $prefix (log: $log)"
 start=$(date +%s)
 
-as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
-    install -y -qq --no-install-recommends \
-    mingw-w64 g++ make perl python3 dpkg-dev xz-utils >>"$log" 2>&1
+"$here/../deps.sh" windows >>"$log" 2>&1 || { say "installing the packages failed; see $log"; exit 1; }
 
 # A private sources list and lists folder, so that the system's apt
 # configuration stays as it is and only the source index is fetched.

@@ -1,8 +1,9 @@
-# Cross-building the program for 64-bit Windows with Debian's mingw-w64.
+# Cross-building for 64-bit Windows with Debian's mingw-w64: the program,
+# the device check (tools/windows-check) and the guest's wine test programs.
 # The posix thread-model compilers, as Qt was built with them: the win32
 # model has no std::thread, and mixing the two runtimes breaks at load time.
-# Pass the Qt prefix with -DCMAKE_PREFIX_PATH=<prefix> (tools/windows/build.sh
-# does).
+# The program needs the Qt prefix with -DCMAKE_PREFIX_PATH=<prefix>
+# (tools/windows/build.sh passes it).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
