@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QSettings>
 
-
 // A build for a system where the offscreen platform finds no fonts names
 // its own (packaging/windows).
 #ifndef VELLOMIN_EXPORT_PLATFORM
