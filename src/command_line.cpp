@@ -8,6 +8,7 @@
 #include "whole_file.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSettings>
@@ -27,8 +28,23 @@ static bool is_ours(const QString &arg)
 
 static int fail(const QString &file, const QString &reason)
 {
-    print_err(QStringLiteral("vellomin: %1: %2\n").arg(file, reason));
+    print_err(QStringLiteral("vellomin: %1: %2\n").arg(QDir::toNativeSeparators(file), reason));
     return 1;
+}
+
+// The parser's own texts are English; the option it names is quoted there.
+static QString parse_error(const QCommandLineParser &parser)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        const QString dashes = unknown.first().size() > 1 ? "--" : "-";
+        return QStringLiteral("%1%2: неизвестный параметр").arg(dashes, unknown.first());
+    }
+    const QString text = parser.errorText();
+    const QString option = text.section(QLatin1Char('\''), 1, 1);
+    if (text.startsWith(QLatin1String("Missing value")))
+        return QStringLiteral("%1: не указан файл").arg(option);
+    return text;
 }
 
 // Only a regular file or a new one: a device or a FIFO would take part of
@@ -103,7 +119,7 @@ int run_command_line(int argc, char **argv, QSettings &settings)
     parser.addOption(pdf);
     parser.addOption(csv);
     if (!parser.parse(QGuiApplication::arguments())) {
-        print_err(QStringLiteral("vellomin: %1\n").arg(parser.errorText()));
+        print_err(QStringLiteral("vellomin: %1\n").arg(parse_error(parser)));
         return 2;
     }
     if (parser.isSet(help)) {

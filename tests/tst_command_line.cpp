@@ -526,6 +526,12 @@ void TestCommandLine::options_with_equals_data()
         << "--schedule-csv=" << 2 << QByteArray("vellomin: --schedule-csv: не указан файл\n");
     QTest::newRow("an empty --schedule-pdf=")
         << "--schedule-pdf=" << 2 << QByteArray("vellomin: --schedule-pdf: не указан файл\n");
+    // The parser's own English, in the program's words.
+    QTest::newRow("--schedule-pdf with nothing after it")
+        << "--schedule-pdf" << 2 << QByteArray("vellomin: --schedule-pdf: не указан файл\n");
+    QTest::newRow("an option of ours misspelt")
+        << "--schedule-pdfx" << 2
+        << QByteArray("vellomin: --schedule-pdfx: неизвестный параметр\n");
 }
 
 void TestCommandLine::options_with_equals()
