@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTextDocumentFragment>
 #include <QVariant>
 
 QFont msg_fnt;
@@ -48,6 +49,10 @@ void long_result_box(QMessageBox::Icon icon, const QString &text)
     box.setFont(msg_fnt);
     box.setProperty("text", text);
     box.setProperty("icon", QVariant::fromValue(icon));
+    // A screen reader reads a message box's text out as it opens; this
+    // dialog it reads by its description.
+    box.setAccessibleName(QGuiApplication::applicationDisplayName());
+    box.setAccessibleDescription(QTextDocumentFragment::fromHtml(text).toPlainText());
     auto *picture = new QLabel;
     picture->setPixmap(QMessageBox::standardIcon(icon));
     auto *label = new QLabel(text);

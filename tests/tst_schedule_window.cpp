@@ -9,6 +9,7 @@
 #include "widget_state.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -321,6 +322,7 @@ struct HelpFit
     QRect area, frame, ok;
     bool whole_text = false; // the text shows unscrolled
     int text_font_size = 0;
+    QString spoken; // what a screen reader reads as the dialog opens
 };
 
 static HelpFit help_fit()
@@ -329,6 +331,8 @@ static HelpFit help_fit()
     auto *box = QApplication::activeModalWidget();
     fit.area = box->screen()->availableGeometry();
     fit.frame = box->frameGeometry();
+    if (QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(box))
+        fit.spoken = reader->text(QAccessible::Description);
     for (QAbstractButton *b : box->findChildren<QAbstractButton *>())
         if (b->text() == QLatin1String("Ok") && b->isVisible())
             fit.ok = QRect(b->mapToGlobal(QPoint()), b->size());
@@ -376,6 +380,9 @@ void TestScheduleWindow::help_box()
           "Флажок слева: сигнал включён", "только после подключения", "Закрытие окна",
           "всё уходит в устройство и в settings.cfg"})
         QVERIFY2(box.text.contains(QString::fromUtf8(part)), part);
+    for (const char *part : {"Подключить устройство.", "Флажок слева: сигнал включён.", "F2"})
+        QVERIFY2(fit.spoken.contains(QString::fromUtf8(part)), qPrintable(fit.spoken));
+    QVERIFY2(!fit.spoken.contains('<'), qPrintable(fit.spoken));
     QCOMPARE(box.buttons, QStringList("Ok"));
     QCOMPARE(box_look_faults(box), QString());
     QCOMPARE(box.icon, QMessageBox::Information);
