@@ -9,6 +9,13 @@
 // shows the new file, not the old one.
 bool sync_folder(const QString &folder);
 
+// The line end of the platform's text files, as its INI writer writes it.
+extern const char LINE_END[];
+
+// Whether the platform's file names, and so the keys of its INI files, tell
+// upper from lower case.
+extern const Qt::CaseSensitivity NAME_CASE;
+
 // A second name for the file `from`, without copying its bytes; false
 // where the file system has no such names (FAT).
 bool hard_link(const QString &from, const QString &to);

@@ -5,6 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+const char LINE_END[] = "\n";
+const Qt::CaseSensitivity NAME_CASE = Qt::CaseSensitive;
+
 bool sync_folder(const QString &folder)
 {
     const int fd

@@ -1,6 +1,7 @@
 #include "settings_ini.h"
 
 #include "file_errors.h"
+#include "file_system.h"
 #include "whole_file.h"
 
 #include <QDir>
@@ -10,12 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-
-#ifdef Q_OS_WIN
-static const char EOL[] = "\r\n";
-#else
-static const char EOL[] = "\n";
-#endif
 
 // A key the toolkit's INI writer writes unescaped; any other key is left to it.
 static bool plain_key(const QString &key)
@@ -144,14 +139,14 @@ static bool plain_ini(const Entries &keys, QByteArray &bytes)
         *lines += '=';
         if (!plain_value(*k.second, *lines))
             return false;
-        *lines += EOL;
+        *lines += LINE_END;
     }
     bytes.clear();
     for (auto s = sections.cbegin(); s != sections.cend(); ++s) {
         if (s != sections.cbegin())
-            bytes += EOL;
+            bytes += LINE_END;
         bytes += s.key().isEmpty() ? QByteArray("[General]") : '[' + s.key().toLatin1() + ']';
-        bytes += EOL + s.value();
+        bytes += LINE_END + s.value();
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "settings_read.h"
 
+#include "file_system.h"
+
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
@@ -343,18 +345,10 @@ static bool write_nothing(QIODevice &, const QSettings::SettingsMap &)
     return false;
 }
 
-// Windows' file names and so its INI keys ignore case, as the toolkit's
-// own INI format does there.
-#ifdef Q_OS_WIN
-constexpr Qt::CaseSensitivity KEY_CASE = Qt::CaseInsensitive;
-#else
-constexpr Qt::CaseSensitivity KEY_CASE = Qt::CaseSensitive;
-#endif
-
 QSettings *open_settings(const QString &name)
 {
     static const QSettings::Format format = QSettings::registerFormat(
-        QStringLiteral("cfg"), read_settings_device, write_nothing, KEY_CASE);
+        QStringLiteral("cfg"), read_settings_device, write_nothing, NAME_CASE);
     const QFileInfo file(name);
     return new QSettings(file.exists() && !file.isFile() ? QString() : name, format);
 }
