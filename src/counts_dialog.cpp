@@ -54,11 +54,8 @@ CountsDialog::CountsDialog(QWidget *parent)
     grid->addWidget(call_count, 2, 1);
     grid->addWidget(hint, 3, 0, 1, 2);
     grid->addWidget(buttons, 4, 0, 1, 2);
-    // The message font, set on each widget: a style sheet stops a window's
-    // font from reaching its children.
     setFont(msg_fnt);
-    for (QWidget *child : findChildren<QWidget *>())
-        child->setFont(msg_fnt);
+    set_font_on_children(this, msg_fnt);
     about->setMinimumWidth(about->fontMetrics().averageCharWidth() * 48);
     // Room for the longest hint from the start: the dialog does not grow.
     hint->setMinimumHeight(hint->fontMetrics().lineSpacing() * 2);

@@ -1,5 +1,6 @@
 #include "day_dialog.h"
 
+#include "message_box.h"
 #include "time_entry.h"
 
 #include <QFormLayout>
@@ -48,10 +49,7 @@ DayDialog::DayDialog(int box, int calls, const QFont &font, QWidget *parent)
     form->addRow(QStringLiteral("Последний приём:"), last);
     form->addRow(problem);
     form->addRow(buttons);
-    // Set on each widget: a style sheet stops the dialog's font from
-    // reaching its children.
-    for (QWidget *child : findChildren<QWidget *>())
-        child->setFont(font);
+    set_font_on_children(this, font);
 
     connect(fill, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -19,6 +19,12 @@ void set_up_message_font()
     msg_fnt.setPointSize(18);
 }
 
+void set_font_on_children(QWidget *window, const QFont &font)
+{
+    for (QWidget *child : window->findChildren<QWidget *>())
+        child->setFont(font);
+}
+
 void result_box(QMessageBox::Icon icon, const QString &text)
 {
     QMessageBox msinfo;

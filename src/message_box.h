@@ -9,6 +9,10 @@ extern QFont msg_fnt;
 // Gives msg_fnt its size; needs the application object.
 void set_up_message_font();
 
+// `font` on each widget inside `window`: a style sheet on the application
+// or on the window stops the window's own font from reaching them.
+void set_font_on_children(QWidget *window, const QFont &font);
+
 // A box with one "Ok" button, in the message font, shown modally.
 void result_box(QMessageBox::Icon icon, const QString &text);
 

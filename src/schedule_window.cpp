@@ -86,12 +86,9 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
     layout->addWidget(table, 1);
     layout->addWidget(status);
     layout->addLayout(build_buttons());
-    // Set on each widget: a style sheet on the application or on the
-    // widget stops a window's font from reaching its children.
     QFont font = main->font();
     font.setPointSize(16);
-    for (QWidget *child : findChildren<QWidget *>())
-        child->setFont(font);
+    set_font_on_children(this, font);
     follow_main_form();
 
     // F1 and F2 here too.
