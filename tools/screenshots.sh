@@ -40,12 +40,8 @@ for lang in ru_RU.UTF-8 en_US.UTF-8 C.UTF-8; do
             echo "Xft.dpi: $dpi" | xrdb -merge
             (cd "$work" && LANG=$lang LC_ALL= exec "$build/vellomin") &
             app=$!
-            tries=0
-            until xwininfo -name Vellomin >/dev/null 2>&1; do
-                tries=$((tries + 1))
-                [ "$tries" -lt 100 ] || { echo "no window for $lang $dpi $look" >&2; exit 1; }
-                sleep 0.1
-            done
+            timeout 10 xdotool search --sync --onlyvisible --name '^Vellomin$' >/dev/null ||
+                { echo "no window for $lang $dpi $look" >&2; exit 1; }
             sleep 1
             info=$(xwininfo -name Vellomin)
             x=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
@@ -88,12 +84,8 @@ for look in sheet plain; do
     [ "$look" = plain ] || cp "$top/samples/style.qss" "$work/"
     (cd "$work" && LANG=ru_RU.UTF-8 LC_ALL= exec "$build/vellomin") &
     app=$!
-    tries=0
-    until xwininfo -name Vellomin >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        [ "$tries" -lt 100 ] || { echo "no window for the schedule, $look" >&2; exit 1; }
-        sleep 0.1
-    done
+    timeout 10 xdotool search --sync --onlyvisible --name '^Vellomin$' >/dev/null ||
+        { echo "no window for the schedule, $look" >&2; exit 1; }
     sleep 1
     # No window manager here: the keys go to the window that X focuses.
     main=$(xdotool search --onlyvisible --name '^Vellomin$' | head -1)
@@ -135,12 +127,8 @@ build=$1 first=$2
 title="Ячейки и сигналы устройства — Vellomin"
 (cd "$first/dialog" && exec "$build/vellomin") &
 app=$!
-tries=0
-until xwininfo -name "$title" >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 100 ] || { echo "no counts dialog" >&2; exit 1; }
-    sleep 0.1
-done
+timeout 10 xdotool search --sync --onlyvisible --name "^$title$" >/dev/null ||
+    { echo "no counts dialog" >&2; exit 1; }
 sleep 1
 id=$(xdotool search --name "$title" | head -n 1)
 xdotool windowfocus --sync "$id" type 4
@@ -197,12 +185,8 @@ set -eu
 build=$1 below=$2
 (cd "$below" && LANG=ru_RU.UTF-8 LC_ALL= exec "$build/vellomin") &
 app=$!
-tries=0
-until xwininfo -name Vellomin >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 100 ] || { echo "no window for the schedule below" >&2; exit 1; }
-    sleep 0.1
-done
+timeout 10 xdotool search --sync --onlyvisible --name '^Vellomin$' >/dev/null ||
+    { echo "no window for the schedule below" >&2; exit 1; }
 sleep 1
 main=$(xdotool search --onlyvisible --name '^Vellomin$' | head -1)
 xdotool windowfocus --sync "$main" key F2

@@ -399,25 +399,27 @@ t0=$(date +%s)
 running=$(wait_window 150) || fail "running: no window"
 stamps() { (cd "$instdir" && find . -type f -exec stat -c '%Y %s %n' {} + | LC_ALL=C sort); }
 stamps >"$out/running-before.txt"
-set +e
-timeout 300 wine "$setup" /S >>"$out/setup.log" 2>&1
-status=$?
-set -e
-[ "$status" != 0 ] || fail "the installer over a running program exited with 0"
-stamps >"$out/running-after.txt"
-diff -u "$out/running-before.txt" "$out/running-after.txt" ||
-    fail "the installer over a running program changed the program folder"
+# The installer or uninstaller ($1, logging to $2) run over the running
+# program: it must refuse, with a non-zero status, and leave the folder be.
+refused_over_running() {
+    what=$1 log=$2
+    shift 2
+    set +e
+    "$@" >>"$log" 2>&1
+    status=$?
+    set -e
+    [ "$status" != 0 ] || fail "the $what over a running program exited with 0"
+    refusals="${refusals:+$refusals, }the $what exited with $status"
+    stamps >"$out/running-after-$what.txt"
+    diff -u "$out/running-before.txt" "$out/running-after-$what.txt" ||
+        fail "the $what over a running program changed the program folder"
+}
+refused_over_running installer "$out/setup.log" timeout 300 wine "$setup" /S
 [ "$(windows)" = "$running" ] || fail "the program's window is gone after the refused install"
 # _?= runs the uninstaller in place instead of from a copy of itself, so
 # that its exit status comes back.
-set +e
-timeout 120 wine "$instdir/uninstall.exe" /S "_?=$instdir_win" >>"$out/uninstall.log" 2>&1
-un_status=$?
-set -e
-[ "$un_status" != 0 ] || fail "the uninstaller over a running program exited with 0"
-stamps >"$out/running-after-uninstall.txt"
-diff -u "$out/running-before.txt" "$out/running-after-uninstall.txt" ||
-    fail "the uninstaller over a running program changed the program folder"
+refused_over_running uninstaller "$out/uninstall.log" \
+    timeout 120 wine "$instdir/uninstall.exe" /S "_?=$instdir_win"
 [ -f "$link" ] || fail "the uninstaller over a running program removed the shortcut"
 timeout 60 wine reg query "$uninst_key" >/dev/null 2>&1 || fail "the uninstaller over a running program removed its key"
 [ -f "$workdir/settings.cfg.lock" ] || fail "the running program holds no settings.cfg.lock"
@@ -455,7 +457,7 @@ size=$(size_of "$again")
 timeout 30 wineserver -k || true
 wait_exit 60 "$out/after-kill.status" || fail "after the kill: the program survived the wine server"
 cp "$top/samples/settings.cfg" "$workdir/settings.cfg"
-say "running program: the installer exited with $status, the uninstaller with $un_status, and neither changed anything; with its pages the installer asked, went on once it had ended and started it again; after the wine server was killed the next start opened the window ($(($(date +%s) - t0)) s)"
+say "running program: $refusals, and neither changed anything; with its pages the installer asked, went on once it had ended and started it again; after the wine server was killed the next start opened the window ($(($(date +%s) - t0)) s)"
 
 t0=$(date +%s)
 # Refused counts, in a folder of their own: the warning box, status 1 and the
