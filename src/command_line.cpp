@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QSettings>
 
+#include <cerrno>
+
 // A build for a system where the offscreen platform finds no fonts names
 // its own (packaging/windows).
 #ifndef VELLOMIN_EXPORT_PLATFORM
@@ -29,6 +31,18 @@ static bool is_ours(const QString &arg)
 static int fail(const QString &file, const QString &reason)
 {
     print_err(QStringLiteral("vellomin: %1: %2\n").arg(QDir::toNativeSeparators(file), reason));
+    return 1;
+}
+
+// Help or version that did not reach stdout (a full disk, a closed pipe)
+// is a failure, said on stderr where stderr still works.
+static int print_or_fail(const QString &text)
+{
+    if (print_out(text))
+        return 0;
+    const QString reason = errno_reason(errno);
+    print_err(QStringLiteral("vellomin: стандартный вывод: %1\n")
+                  .arg(reason.isEmpty() ? QStringLiteral("ошибка записи") : reason));
     return 1;
 }
 
@@ -122,14 +136,10 @@ int run_command_line(int argc, char **argv, QSettings &settings)
         print_err(QStringLiteral("vellomin: %1\n").arg(parse_error(parser)));
         return 2;
     }
-    if (parser.isSet(help)) {
-        print_out(parser.helpText());
-        return 0;
-    }
-    if (parser.isSet(version)) {
-        print_out(QStringLiteral("Vellomin " VELLOMIN_VERSION "\n"));
-        return 0;
-    }
+    if (parser.isSet(help))
+        return print_or_fail(parser.helpText());
+    if (parser.isSet(version))
+        return print_or_fail(QStringLiteral("Vellomin " VELLOMIN_VERSION "\n"));
     for (const QCommandLineOption *option : {&pdf, &csv}) {
         if (parser.isSet(*option) && parser.value(*option).isEmpty()) {
             print_err(

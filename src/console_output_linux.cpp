@@ -1,13 +1,22 @@
 #include "console_output.h"
 
+#include <cerrno>
 #include <cstdio>
 
-void print_out(const QString &text)
+// Flushed at once: a buffered line that fails only at exit would leave the
+// status saying it was written.
+static bool print_to(std::FILE *stream, const QString &text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stdout);
+    errno = 0;
+    return std::fputs(text.toLocal8Bit().constData(), stream) >= 0 && std::fflush(stream) == 0;
 }
 
-void print_err(const QString &text)
+bool print_out(const QString &text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stderr);
+    return print_to(stdout, text);
+}
+
+bool print_err(const QString &text)
+{
+    return print_to(stderr, text);
 }

@@ -30,6 +30,8 @@ private slots:
     void pdf_of_the_sample_settings();
     void largest_table_fits_a4();
     void help_and_version();
+    void help_and_version_that_cannot_be_written_data();
+    void help_and_version_that_cannot_be_written();
     void failures_data();
     void failures();
     void full_disk_leaves_no_cut_file_data();
@@ -50,7 +52,8 @@ private slots:
     void options_with_equals();
 
 private:
-    Run run(const QStringList &args, const QStringList &env = {});
+    Run run(const QStringList &args, const QStringList &env = {}, const QString &out_file = {},
+            const QString &err_file = {});
     void put(const QString &name, const QByteArray &bytes);
     QByteArray csv_of(const QByteArray &settings);
     void write_sample(const QString &general = {});
@@ -69,7 +72,8 @@ void TestCommandLine::init()
 }
 
 // No display and no platform chosen; Moscow time, so that UTC would show.
-Run TestCommandLine::run(const QStringList &args, const QStringList &extra)
+Run TestCommandLine::run(const QStringList &args, const QStringList &extra, const QString &out_file,
+                         const QString &err_file)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -82,13 +86,19 @@ Run TestCommandLine::run(const QStringList &args, const QStringList &extra)
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir->path());
+    if (!out_file.isEmpty())
+        p.setStandardOutputFile(out_file);
+    if (!err_file.isEmpty())
+        p.setStandardErrorFile(err_file);
     p.start(VELLOMIN_BIN, args);
     Run r;
     if (!p.waitForFinished(60000))
         return r;
     r.exit_code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
+    if (out_file.isEmpty())
+        r.out = p.readAllStandardOutput();
+    if (err_file.isEmpty())
+        r.err = p.readAllStandardError();
     return r;
 }
 
@@ -252,6 +262,29 @@ void TestCommandLine::help_and_version()
     r = run({"--version"});
     QCOMPARE(r.exit_code, 0);
     QCOMPARE(r.out, QByteArray("Vellomin 2.5\n"));
+}
+
+void TestCommandLine::help_and_version_that_cannot_be_written_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("err_file"); // empty: stderr is read
+    QTest::addColumn<QByteArray>("err");
+    const QByteArray full = "vellomin: стандартный вывод: на диске нет места\n";
+    QTest::newRow("--version") << "--version" << QString() << full;
+    QTest::newRow("--help") << "--help" << QString() << full;
+    QTest::newRow("--version, stderr full as well") << "--version"
+                                                    << "/dev/full" << QByteArray();
+}
+
+// The text is lost, so the status must not say it was written.
+void TestCommandLine::help_and_version_that_cannot_be_written()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, err_file);
+    QFETCH(QByteArray, err);
+    const Run r = run({option}, {}, "/dev/full", err_file);
+    QCOMPARE(r.exit_code, 1);
+    QCOMPARE(r.err, err);
 }
 
 void TestCommandLine::failures_data()
