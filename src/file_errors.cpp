@@ -1,6 +1,7 @@
 #include "file_errors.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -63,6 +64,14 @@ QString file_reason(const QFileDevice &file, int error)
         return error ? QStringLiteral("ошибка ввода-вывода (код %1)").arg(error)
                      : QStringLiteral("ошибка ввода-вывода");
     }
+}
+
+QString missing_folder_reason(const QString &path)
+{
+    const QString folder = QFileInfo(path).path();
+    if (QFileInfo::exists(folder))
+        return QString();
+    return QStringLiteral("папка %1 не существует").arg(QDir::toNativeSeparators(folder));
 }
 
 QString unreadable_text(const QString &name, const QString &folder, const QString &why)

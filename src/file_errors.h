@@ -9,5 +9,9 @@
 QString file_reason(const QFileDevice &file, int error);
 QString errno_reason(int error);
 
+// Why a file `path` cannot be made: its folder does not exist. Empty when
+// the folder is there.
+QString missing_folder_reason(const QString &path);
+
 // The user's line for a file `name` in `folder` that cannot be read, and why.
 QString unreadable_text(const QString &name, const QString &folder, const QString &why);

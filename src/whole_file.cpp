@@ -39,8 +39,12 @@ bool write_all(QFileDevice &file, const QByteArray &bytes, QString &why)
 bool write_whole_file(const QString &path, const QByteArray &bytes, QString &why)
 {
     QSaveFile file(path);
-    if (!open_file(file, QIODevice::WriteOnly | QIODevice::Unbuffered, why))
+    if (!open_file(file, QIODevice::WriteOnly | QIODevice::Unbuffered, why)) {
+        const QString folder = missing_folder_reason(path);
+        if (!folder.isEmpty())
+            why = folder; // "no such file" would blame the file
         return false;
+    }
     if (!write_all(file, bytes, why))
         return false; // the destructor drops the half-written copy
     errno = 0;

@@ -331,10 +331,15 @@ void TestCommandLine::failures_data()
         << "часть файла не удаётся прочитать";
     QTest::newRow("CSV into a missing folder")
         << counts << QStringList {"--schedule-csv", "missing/a.csv"} << "missing/a.csv"
-        << "нет такого файла или папки";
+        << "папка missing не существует";
     QTest::newRow("PDF into a missing folder")
-        << counts << QStringList {"--schedule-pdf", "missing/a.pdf"} << "missing/a.pdf"
-        << "нет такого файла или папки";
+        << counts << QStringList {"--schedule-pdf", "missing/deeper/a.pdf"}
+        << "missing/deeper/a.pdf"
+        << "папка missing/deeper не существует";
+    // The folder is there; a file stands where a folder of the path should.
+    QTest::newRow("CSV under a file")
+        << counts << QStringList {"--schedule-csv", "settings.cfg/a.csv"} << "settings.cfg/a.csv"
+        << "часть пути не папка";
 }
 
 void TestCommandLine::failures()
