@@ -2,6 +2,7 @@
 
 #include "console_output.h"
 #include "file_errors.h"
+#include "file_system.h"
 #include "schedule.h"
 #include "schedule_print.h"
 #include "settings_read.h"
@@ -61,16 +62,34 @@ static QString parse_error(const QCommandLineParser &parser)
     return text;
 }
 
+// Where a save to `path` lands: the save follows a link even to a file not
+// yet made, and reaches a folder by whatever name it is given.
+static QString landing(const QString &path)
+{
+    QFileInfo file(path);
+    for (int hops = 0; hops < 40 && file.isSymLink() && !file.exists(); ++hops)
+        file.setFile(file.symLinkTarget());
+    if (file.exists())
+        return file.canonicalFilePath();
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? file.absoluteFilePath() : folder + '/' + file.fileName();
+}
+
+// One file under two names: spelt two ways, or through a symbolic or a
+// hard link.
+static bool same_target(const QString &a, const QString &b)
+{
+    return landing(a).compare(landing(b), NAME_CASE) == 0 || same_file(a, b);
+}
+
 // Only a regular file or a new one: a device or a FIFO would take part of
 // the export or block, and the settings file must never be written over.
 static bool fit_for_export(const QString &path, const QString &settings, QString &error)
 {
     const QFileInfo target(path);
-    const QFileInfo source(settings);
     if (target.exists() && !target.isFile())
         error = QStringLiteral("это не обычный файл, экспорт в него не записывается");
-    else if (target == source
-             || (target.exists() && target.canonicalFilePath() == source.canonicalFilePath()))
+    else if (same_target(path, settings))
         error = QStringLiteral("это файл настроек, экспорт не записывается поверх него");
     return error.isEmpty();
 }
@@ -89,6 +108,12 @@ static int export_schedule(QSettings &settings, const QString &pdf, const QStrin
         if (!out.isEmpty() && !fit_for_export(out, file, error))
             return fail(out, error);
     }
+    // The second export would replace the first, and the status say both
+    // were written.
+    if (!csv.isEmpty() && !pdf.isEmpty() && same_target(csv, pdf))
+        return fail(pdf,
+                    QStringLiteral("это тот же файл, что и для --schedule-csv, "
+                                   "два экспорта в один файл не записываются"));
     Schedule s;
     if (!schedule_from_settings(settings, s, error))
         return fail(file, error);

@@ -19,3 +19,7 @@ extern const Qt::CaseSensitivity NAME_CASE;
 // A second name for the file `from`, without copying its bytes; false
 // where the file system has no such names (FAT).
 bool hard_link(const QString &from, const QString &to);
+
+// Whether `a` and `b` are one existing file, under any names (hard links
+// included); false when either is missing.
+bool same_file(const QString &a, const QString &b);

@@ -44,6 +44,8 @@ private slots:
     void formulas_are_neutralised();
     void settings_file_is_never_written_over_data();
     void settings_file_is_never_written_over();
+    void one_file_for_both_exports_data();
+    void one_file_for_both_exports();
     void only_a_regular_settings_file_is_read_data();
     void only_a_regular_settings_file_is_read();
     void failed_writes_leave_no_cut_file_data();
@@ -454,6 +456,8 @@ void TestCommandLine::settings_file_is_never_written_over_data()
     QTest::newRow("CSV by another path")
         << QStringList {"--schedule-csv", "../FOLDER/settings.cfg"} << "../FOLDER/settings.cfg";
     QTest::newRow("CSV through a link") << QStringList {"--schedule-csv", "link.csv"} << "link.csv";
+    QTest::newRow("CSV through a hard link")
+        << QStringList {"--schedule-csv", "hard.csv"} << "hard.csv";
     QTest::newRow("PDF by its full path")
         << QStringList {"--schedule-pdf=DIR/settings.cfg"} << "DIR/settings.cfg";
 }
@@ -468,6 +472,7 @@ void TestCommandLine::settings_file_is_never_written_over()
     }
     write_sample();
     QVERIFY(QFile::link("settings.cfg", path("link.csv")));
+    QCOMPARE(QProcess::execute("ln", {path("settings.cfg"), path("hard.csv")}), 0);
     QFile before(path("settings.cfg"));
     QVERIFY(before.open(QIODevice::ReadOnly));
     const QByteArray settings = before.readAll();
@@ -480,7 +485,53 @@ void TestCommandLine::settings_file_is_never_written_over()
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), settings);
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-             QStringList({"link.csv", "settings.cfg"}));
+             QStringList({"hard.csv", "link.csv", "settings.cfg"}));
+}
+
+void TestCommandLine::one_file_for_both_exports_data()
+{
+    QTest::addColumn<QString>("csv");
+    QTest::addColumn<QString>("pdf");
+    QTest::newRow("the same name") << "new.csv"
+                                   << "new.csv";
+    QTest::newRow("spelt another way") << "new.csv"
+                                       << "./folder/../new.csv";
+    QTest::newRow("through a link to the folder") << "folder/new.csv"
+                                                  << "folder-link/new.csv";
+    QTest::newRow("through a link to a file not yet made") << "new.csv"
+                                                           << "to-new.pdf";
+    QTest::newRow("through a link to an old file") << "old.csv"
+                                                   << "to-old.pdf";
+    QTest::newRow("through a hard link") << "old.csv"
+                                         << "hard.pdf";
+}
+
+// The PDF would replace the CSV: refused before either is written.
+void TestCommandLine::one_file_for_both_exports()
+{
+    QFETCH(QString, csv);
+    QFETCH(QString, pdf);
+    write_sample();
+    put("old.csv", "old\n");
+    QVERIFY(QDir(dir->path()).mkdir("folder"));
+    QVERIFY(QFile::link("folder", path("folder-link")));
+    QVERIFY(QFile::link("new.csv", path("to-new.pdf")));
+    QVERIFY(QFile::link("old.csv", path("to-old.pdf")));
+    QCOMPARE(QProcess::execute("ln", {path("old.csv"), path("hard.pdf")}), 0);
+    const auto files = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    const QStringList before = QDir(dir->path()).entryList(files);
+
+    const Run r = run({"--schedule-csv", csv, "--schedule-pdf", pdf});
+    QCOMPARE(r.exit_code, 1);
+    QCOMPARE(QString::fromUtf8(r.err),
+             "vellomin: " + pdf
+                 + ": это тот же файл, что и для --schedule-csv, "
+                   "два экспорта в один файл не записываются\n");
+    QCOMPARE(QDir(dir->path()).entryList(files), before);
+    QCOMPARE(QDir(path("folder")).entryList(files), QStringList());
+    QFile old(path("old.csv"));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old\n"));
 }
 
 void TestCommandLine::only_a_regular_settings_file_is_read_data()
