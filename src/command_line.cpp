@@ -35,6 +35,15 @@ static int fail(const QString &file, const QString &reason)
     return 1;
 }
 
+// Whether the value of `option` comes from an argument that the locale's
+// encoding changed.
+static bool garbled(const QStringList &changed, const QCommandLineOption &option,
+                    const QString &value)
+{
+    return changed.contains(value)
+        || changed.contains(QStringLiteral("--%1=%2").arg(option.names().value(0), value));
+}
+
 // Help or version that did not reach stdout (a full disk, a closed pipe)
 // is a failure, said on stderr where stderr still works.
 static int print_or_fail(const QString &text)
@@ -127,8 +136,12 @@ static int export_schedule(QSettings &settings, const QString &pdf, const QStrin
 int run_command_line(int argc, char **argv, QSettings &settings)
 {
     bool ours = false;
-    for (int i = 1; i < argc; ++i)
+    QStringList changed; // read before the toolkit takes its own options out
+    for (int i = 1; i < argc; ++i) {
         ours = ours || is_ours(QString::fromLocal8Bit(argv[i]));
+        if (!argument_kept(argv[i]))
+            changed << QString::fromLocal8Bit(argv[i]);
+    }
     if (!ours)
         return START_WINDOW;
 
@@ -171,6 +184,10 @@ int run_command_line(int argc, char **argv, QSettings &settings)
                 QStringLiteral("vellomin: --%1: не указан файл\n").arg(option->names().value(0)));
             return 2;
         }
+    }
+    for (const QCommandLineOption *option : {&csv, &pdf}) {
+        if (garbled(changed, *option, parser.value(*option)))
+            return fail(parser.value(*option), garbled_name_reason());
     }
     return export_schedule(settings, parser.value(pdf), parser.value(csv));
 }

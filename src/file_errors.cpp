@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTextCodec>
 
 #include <cerrno>
 
@@ -72,6 +73,12 @@ QString missing_folder_reason(const QString &path)
     if (QFileInfo::exists(folder))
         return QString();
     return QStringLiteral("папка %1 не существует").arg(QDir::toNativeSeparators(folder));
+}
+
+QString garbled_name_reason()
+{
+    return QStringLiteral("имя не в кодировке системы (%1), файл получил бы другое имя")
+        .arg(QString::fromLatin1(QTextCodec::codecForLocale()->name()));
 }
 
 QString unreadable_text(const QString &name, const QString &folder, const QString &why)

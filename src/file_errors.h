@@ -13,5 +13,9 @@ QString errno_reason(int error);
 // the folder is there.
 QString missing_folder_reason(const QString &path);
 
+// Why a name given on the command line is refused: it is no text in the
+// locale's encoding.
+QString garbled_name_reason();
+
 // The user's line for a file `name` in `folder` that cannot be read, and why.
 QString unreadable_text(const QString &name, const QString &folder, const QString &why);

@@ -23,3 +23,8 @@ bool hard_link(const QString &from, const QString &to);
 // Whether `a` and `b` are one existing file, under any names (hard links
 // included); false when either is missing.
 bool same_file(const QString &a, const QString &b);
+
+// Whether a command-line argument reaches the program as it was typed:
+// bytes that are no text in the locale's encoding would come back from the
+// toolkit changed, and a file named by them would get another name.
+bool argument_kept(const char *typed);

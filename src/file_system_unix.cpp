@@ -34,3 +34,8 @@ bool same_file(const QString &a, const QString &b)
         && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
         && first.st_ino == second.st_ino;
 }
+
+bool argument_kept(const char *typed)
+{
+    return QFile::encodeName(QFile::decodeName(typed)) == typed;
+}

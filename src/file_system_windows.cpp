@@ -20,6 +20,13 @@ bool hard_link(const QString &, const QString &)
     return false;
 }
 
+// The toolkit takes the arguments from the UTF-16 command line, and every
+// file call is made in UTF-16.
+bool argument_kept(const char *)
+{
+    return true;
+}
+
 static bool file_id(const QString &path, BY_HANDLE_FILE_INFORMATION &info)
 {
     const HANDLE h

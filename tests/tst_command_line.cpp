@@ -46,6 +46,8 @@ private slots:
     void settings_file_is_never_written_over();
     void one_file_for_both_exports_data();
     void one_file_for_both_exports();
+    void names_as_typed_data();
+    void names_as_typed();
     void only_a_regular_settings_file_is_read_data();
     void only_a_regular_settings_file_is_read();
     void failed_writes_leave_no_cut_file_data();
@@ -80,11 +82,11 @@ Run TestCommandLine::run(const QStringList &args, const QStringList &extra, cons
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(name);
-    for (const QString &var : extra)
-        env.insert(var.section('=', 0, 0), var.section('=', 1));
     env.insert("TZ", "MSK-3");
     env.insert("LC_ALL", "C.UTF-8");
     env.insert("XDG_RUNTIME_DIR", runtime->path());
+    for (const QString &var : extra)
+        env.insert(var.section('=', 0, 0), var.section('=', 1));
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir->path());
@@ -532,6 +534,56 @@ void TestCommandLine::one_file_for_both_exports()
     QFile old(path("old.csv"));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old\n"));
+}
+
+void TestCommandLine::names_as_typed_data()
+{
+    QTest::addColumn<QStringList>("args"); // each character one byte
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QByteArray>("refused"); // the name the line shows; empty: written
+    const QString csv = QString::fromLatin1("\xFF\xFE.csv");
+    const QString pdf = QString::fromLatin1("\xFF\xFE.pdf");
+    const QByteArray shown = "\xEF\xBF\xBD\xEF\xBF\xBD";
+    QTest::newRow("CSV, bytes that are not UTF-8")
+        << QStringList {"--schedule-csv", csv} << "C.UTF-8" << shown + ".csv";
+    QTest::newRow("PDF after =, bytes that are not UTF-8")
+        << QStringList {"--schedule-pdf=" + pdf} << "C.UTF-8" << shown + ".pdf";
+    QTest::newRow("a good CSV name and a PDF name that is not UTF-8")
+        << QStringList {"--schedule-csv", "a.csv", "--schedule-pdf", pdf} << "C.UTF-8"
+        << shown + ".pdf";
+    QTest::newRow("UTF-8 Cyrillic in the C locale")
+        << QStringList {"--schedule-csv", QString::fromLatin1("\xD0\x90\xD0\xB1.csv")} << "C"
+        << QByteArray();
+}
+
+// A name is written as it was typed, byte for byte, or refused: never
+// under another name.
+void TestCommandLine::names_as_typed()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, locale);
+    QFETCH(QByteArray, refused);
+    write_sample();
+    // QProcess passes arguments in the locale's encoding; Latin-1 passes
+    // each byte as it is.
+    QTextCodec *const codec = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+    const Run r = run(args, {"LC_ALL=" + locale});
+    QTextCodec::setCodecForLocale(codec);
+
+    const QStringList files
+        = QDir(dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    if (refused.isEmpty()) {
+        QCOMPARE(r.exit_code, 0);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(files, QStringList({"settings.cfg", QStringLiteral("Аб.csv")}));
+        return;
+    }
+    QCOMPARE(r.exit_code, 1);
+    QCOMPARE(r.err,
+             "vellomin: " + refused
+                 + ": имя не в кодировке системы (UTF-8), файл получил бы другое имя\n");
+    QCOMPARE(files, QStringList({"settings.cfg"}));
 }
 
 void TestCommandLine::only_a_regular_settings_file_is_read_data()
