@@ -244,6 +244,7 @@ void TestSettingsFile::saves_what_the_toolkit_writes_data()
     QTest::newRow("Cyrillic") << QString::fromUtf8("Аспирин");
     QTest::newRow("a comma") << "Aspirin, 500 mg";
     QTest::newRow("a semicolon and an equals sign") << "x;y=z";
+    QTest::newRow("a semicolon alone") << QString::fromUtf8("Анальгин; 2");
     QTest::newRow("spaces at the ends") << " lead and trail ";
     QTest::newRow("an at sign first") << "@home";
     QTest::newRow("quotes and backslashes") << "say \"hi\" \\ there";
