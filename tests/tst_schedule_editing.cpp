@@ -616,6 +616,7 @@ void TestScheduleEditing::copy_a_box_to_all()
         QVERIFY(cell_editor());
         QVERIFY2(status().contains(QStringLiteral("не время суток")), qPrintable(status()));
         QVERIFY(State::now() == before);
+        key(Qt::Key_Escape);
         return;
     }
     QCOMPARE(answerer.boxes.size(), 1);
