@@ -5,7 +5,8 @@
  *
  * The same test also makes the disk lie (writes beyond the budget report
  * success and keep nothing, as a worn stick can), renames fail, and time
- * stamps come in whole two-second steps and hard links fail, as on FAT. */
+ * stamps come in whole two-second steps and hard links fail, as on FAT;
+ * the folder's sync fails, and a read of settings.cfg ends early. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -21,6 +22,8 @@ static int lying = 0;
 static int renames_fail = 0;
 static int coarse = 0;
 static int no_links = 0;
+static int folder_syncs_fail = 0;
+static long cut_at = -1; /* not armed */
 
 /* bytes < 0 disarms. */
 void enospc_after(long bytes)
@@ -51,6 +54,19 @@ void no_hard_links(int on)
 void coarse_times(int on)
 {
     coarse = on;
+}
+
+/* The folder's own sync fails, as it can on a network or FUSE file system. */
+void fail_folder_syncs(int on)
+{
+    folder_syncs_fail = on;
+}
+
+/* The next read of a file named settings.cfg ends at byte `bytes`, as when
+ * the file is cut short under the reader; once. */
+void cut_next_read(long bytes)
+{
+    cut_at = bytes;
 }
 
 __attribute__((constructor)) static void arm_from_environment(void)
@@ -143,4 +159,42 @@ int statx(int dir, const char *path, int flags, unsigned mask, struct statx *out
         out->stx_mtime.tv_nsec = 0;
     }
     return r;
+}
+
+int fsync(int fd)
+{
+    REAL(fsync)
+    struct stat st;
+    if (folder_syncs_fail && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EIO;
+        return -1;
+    }
+    return real_fsync(fd);
+}
+
+static int is_settings_file(int fd)
+{
+    char link[64], name[4096];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, name, sizeof name - 1);
+    if (n < 0)
+        return 0;
+    name[n] = '\0';
+    const char *base = strrchr(name, '/');
+    return base && strcmp(base, "/settings.cfg") == 0;
+}
+
+ssize_t read(int fd, void *buf, size_t count)
+{
+    REAL(read)
+    if (cut_at < 0 || !is_settings_file(fd))
+        return real_read(fd, buf, count);
+    const off_t at = lseek(fd, 0, SEEK_CUR);
+    if (at >= cut_at) {
+        cut_at = -1;
+        return 0;
+    }
+    if (count > (size_t)(cut_at - at))
+        count = (size_t)(cut_at - at);
+    return real_read(fd, buf, count);
 }

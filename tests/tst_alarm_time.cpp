@@ -182,6 +182,12 @@ void TestAlarmTime::next_occurrence_data()
         << QTime(10, 0) << ten << QDateTime(today.addDays(1), QTime(10, 0), Qt::LocalTime);
     QTest::newRow("one second ahead")
         << QTime(10, 0, 1) << ten << QDateTime(today, QTime(10, 0, 1), Qt::LocalTime);
+    // The next calendar day, not 86400 s on: Berlin's clocks change in the
+    // nights after these days.
+    for (const QDate day : {QDate(2027, 3, 27), QDate(2027, 10, 30)})
+        QTest::addRow("earlier today, the day before %s", qPrintable(day.toString(Qt::ISODate)))
+            << QTime(8, 30) << QDateTime(day, QTime(10, 0), Qt::LocalTime)
+            << QDateTime(day.addDays(1), QTime(8, 30), Qt::LocalTime);
 }
 
 void TestAlarmTime::next_occurrence()

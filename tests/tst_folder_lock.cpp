@@ -1,6 +1,7 @@
 // One program per working folder: each instance is a process of its own,
 // this binary run with --child, which starts the program through qMain.
 
+#include "file_lock.h"
 #include "main.h"
 #include "support.h"
 
@@ -11,7 +12,25 @@
 #include <QTest>
 #include <QWidget>
 
+#include <dlfcn.h>
+#include <functional>
+#include <memory>
 #include <unistd.h>
+
+// Runs once, just before the next lock is taken: what another instance may
+// do between a lock file's open and its lock.
+static std::function<void()> before_next_flock;
+
+extern "C" int flock(int fd, int operation)
+{
+    static const auto real = reinterpret_cast<int (*)(int, int)>(dlsym(RTLD_NEXT, "flock"));
+    if (before_next_flock) {
+        const std::function<void()> step = std::move(before_next_flock);
+        before_next_flock = nullptr;
+        step();
+    }
+    return real(fd, operation);
+}
 
 // In the child: report each box and answer it with its first button; report
 // the window once it is up, then close it with "Да" unless told to hold
@@ -46,6 +65,7 @@ class TestFolderLock : public QObject
 
 private slots:
     void second_instance_is_refused();
+    void lock_file_removed_before_its_lock_is_not_taken();
     void lock_of_a_killed_program_is_taken_over_data();
     void lock_of_a_killed_program_is_taken_over();
     void what_holds_the_lock_name_is_told_data();
@@ -119,6 +139,22 @@ void TestFolderLock::second_instance_is_refused()
 
     first.kill();
     QVERIFY(first.waitForFinished());
+}
+
+// The holder closes and removes its lock file just after the next instance
+// opened it: a lock on that removed file would keep no third one out.
+void TestFolderLock::lock_file_removed_before_its_lock_is_not_taken()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("settings.cfg.lock");
+    auto holder = std::make_unique<FileLock>(name);
+    QCOMPARE(holder->take(), FileLock::Taken);
+    before_next_flock = [&holder] { holder.reset(); };
+    FileLock next(name);
+    QCOMPARE(next.take(), FileLock::Taken);
+    QVERIFY(!holder);
+    FileLock third(name);
+    QCOMPARE(third.take(), FileLock::Busy);
 }
 
 void TestFolderLock::lock_of_a_killed_program_is_taken_over_data()

@@ -64,6 +64,7 @@ private slots:
     void warnings_that_appear_hide_no_row();
     void refused_entries_change_nothing_data();
     void refused_entries_change_nothing();
+    void refused_entry_left_by_a_click_is_dropped();
     void tab_moves_through_the_editable_cells_data();
     void tab_moves_through_the_editable_cells();
     void space_and_delete_switch_and_keep_the_time();
@@ -272,17 +273,22 @@ void TestScheduleEditing::refused_entries_change_nothing_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("ending"); // the key that tries to end the edit
-    QTest::newRow("25:99, Enter") << "25:99" << int(Qt::Key_Return);
-    QTest::newRow("2460, Tab") << "2460" << int(Qt::Key_Tab);
-    QTest::newRow("letters, Enter") << "abc" << int(Qt::Key_Return);
-    QTest::newRow("Cyrillic, Tab") << "восемь" << int(Qt::Key_Tab);
-    QTest::newRow("five digits, Enter") << "08000" << int(Qt::Key_Return);
+    QTest::addColumn<QString>("held"); // what the editor took of it
+    QTest::newRow("25:99, Enter") << "25:99" << int(Qt::Key_Return) << "25:99";
+    QTest::newRow("2460, Tab") << "2460" << int(Qt::Key_Tab) << "2460";
+    QTest::newRow("letters, Enter") << "abc" << int(Qt::Key_Return) << "abc";
+    QTest::newRow("Cyrillic, Tab") << "восемь" << int(Qt::Key_Tab) << "восемь";
+    QTest::newRow("five digits, Enter") << "08000" << int(Qt::Key_Return) << "08000";
+    // A time cell takes a time with room around it, not a name's length.
+    QTest::newRow("a paragraph, Enter")
+        << QString(40, '8') << int(Qt::Key_Return) << QString(16, '8');
 }
 
 void TestScheduleEditing::refused_entries_change_nothing()
 {
     QFETCH(QString, typed);
     QFETCH(int, ending);
+    QFETCH(QString, held);
     QVERIFY(open());
     const State before = State::now();
     const QString shown = cell(0, 2);
@@ -291,7 +297,7 @@ void TestScheduleEditing::refused_entries_change_nothing()
     // Still in edit, the text selected to be typed over, and the reason shown.
     QLineEdit *editor = cell_editor();
     QVERIFY(editor);
-    QCOMPARE(editor->selectedText(), typed);
+    QCOMPARE(editor->selectedText(), held);
     QVERIFY2(status().contains(QStringLiteral("не время суток")), qPrintable(status()));
     QVERIFY(status().contains(QStringLiteral("930")));
     QCOMPARE(table()->currentColumn(), 2);
@@ -307,6 +313,25 @@ void TestScheduleEditing::refused_entries_change_nothing()
     key(Qt::Key_S, Qt::ControlModifier);
     QVERIFY2(status().startsWith(QStringLiteral("Сохранено в settings.cfg, ")),
              qPrintable(status()));
+}
+
+// A click on another cell ends the edit as Escape does: the refused text
+// is dropped, with its reason, and the call that was off stays off.
+void TestScheduleEditing::refused_entry_left_by_a_click_is_dropped()
+{
+    QVERIFY(open());
+    key(Qt::Key_Right); // box 1, call 2: 20:00, off
+    const State before = State::now();
+    const QString shown = cell(0, 3);
+    type("25:99");
+    QVERIFY(cell_editor());
+    const QRect other = table()->visualRect(table()->model()->index(1, 2));
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
+    QVERIFY(!cell_editor());
+    QCOMPARE(table()->currentRow(), 1);
+    QVERIFY(State::now() == before);
+    QCOMPARE(cell(0, 3), shown);
+    QVERIFY2(status().contains(QStringLiteral("не время суток")), qPrintable(status()));
 }
 
 void TestScheduleEditing::tab_moves_through_the_editable_cells_data()
@@ -556,13 +581,19 @@ void TestScheduleEditing::fill_a_day_refuses_a_day_that_does_not_fit()
 void TestScheduleEditing::copy_a_box_to_all_data()
 {
     QTest::addColumn<QString>("answer");
-    QTest::newRow("yes") << "Да";
-    QTest::newRow("no") << "Нет";
+    QTest::addColumn<QString>("typed"); // into call 1 of box 1, the edit left open
+    QTest::newRow("yes") << "Да" << QString();
+    QTest::newRow("no") << "Нет" << QString();
+    QTest::newRow("an open edit is taken first") << "Да"
+                                                 << "930";
+    QTest::newRow("a refused edit stops it") << "Да"
+                                             << "25:99";
 }
 
 void TestScheduleEditing::copy_a_box_to_all()
 {
     QFETCH(QString, answer);
+    QFETCH(QString, typed);
     start(settings(3, 2));
     QVERIFY(open());
     key(Qt::Key_Down);
@@ -571,9 +602,23 @@ void TestScheduleEditing::copy_a_box_to_all()
     key(Qt::Key_Return);
     key(Qt::Key_Up);
     const State before = State::now();
+    if (!typed.isEmpty()) {
+        key(Qt::Key_Right);
+        type(typed);
+        QVERIFY(cell_editor());
+    }
     BoxAnswerer answerer;
     answerer.then(BoxAnswerer::click(answer));
     key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    if (typed == "25:99") {
+        // Nothing asked and nothing copied; the edit waits to be put right.
+        QVERIFY(answerer.boxes.isEmpty());
+        QVERIFY(cell_editor());
+        QVERIFY2(status().contains(QStringLiteral("не время суток")), qPrintable(status()));
+        QVERIFY(State::now() == before);
+        key(Qt::Key_Escape);
+        return;
+    }
     QCOMPARE(answerer.boxes.size(), 1);
     QVERIFY(answerer.boxes[0].text.startsWith(QStringLiteral("Время и вкл./выкл. ячейки 1")));
     if (answer == "Нет") {
@@ -589,7 +634,10 @@ void TestScheduleEditing::copy_a_box_to_all()
         }
     }
     QCOMPARE(drug_name, before.names);
-    QCOMPARE(u_time.mid(0, 2), before.times.mid(0, 2));
+    if (typed.isEmpty())
+        QCOMPARE(u_time.mid(0, 2), before.times.mid(0, 2));
+    else
+        QCOMPARE(time_of(u_time[4]), QTime(9, 30));
 }
 
 void TestScheduleEditing::ctrl_s_saves_without_the_device_data()

@@ -5,6 +5,7 @@
 #include "fake_hid.h"
 #include "settings_file.h"
 #include "settings_read.h"
+#include "startup_boxes.h"
 #include "support.h"
 #include "widget.h"
 #include "widget_state.h"
@@ -42,7 +43,9 @@ private slots:
     void full_tmpfs_keeps_the_old_file_data();
     void full_tmpfs_keeps_the_old_file();
     void backup_holds_the_previous_generation();
+    void read_only_backup_is_replaced();
     void copy_of_an_unreadable_file_stays_for_the_run();
+    void short_read_of_the_old_file_saves_nothing();
     void keys_the_program_does_not_write_survive();
     void vanished_file_or_folder_is_not_made_again_data();
     void vanished_file_or_folder_is_not_made_again();
@@ -68,6 +71,8 @@ static void (*lie_after)(long) = nullptr;
 static void (*fail_renames)(int) = nullptr;
 static void (*coarse_times)(int) = nullptr;
 static void (*no_hard_links)(int) = nullptr;
+static void (*fail_folder_syncs)(int) = nullptr;
+static void (*cut_next_read)(long) = nullptr;
 
 // Ahead of now, so that no transfer moves them on and every save of the
 // schedule writes the same bytes.
@@ -84,6 +89,8 @@ void TestSettingsFile::initTestCase()
     fail_renames = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "fail_renames"));
     coarse_times = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "coarse_times"));
     no_hard_links = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "no_hard_links"));
+    fail_folder_syncs = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "fail_folder_syncs"));
+    cut_next_read = reinterpret_cast<void (*)(long)>(dlsym(RTLD_DEFAULT, "cut_next_read"));
     folder = QDir::currentPath();
     path = QDir(folder).absoluteFilePath("settings.cfg");
 }
@@ -114,6 +121,8 @@ void TestSettingsFile::cleanup()
         fail_renames(0);
         coarse_times(0);
         no_hard_links(0);
+        fail_folder_syncs(0);
+        cut_next_read(-1);
     }
     qunsetenv("TMPDIR");
     QDir::setCurrent(folder);
@@ -212,6 +221,9 @@ void TestSettingsFile::faults_after_the_write_keep_the_old_file_data()
         << "файл записался не полностью (возможно, на диске нет места)";
     QTest::newRow("the new file cannot replace the old one") << "rename"
                                                              << "ошибка чтения или записи на диске";
+    // Until the folder is synced, a power cut can bring the old file back.
+    QTest::newRow("the folder cannot be synced") << "folder sync"
+                                                 << "ошибка чтения или записи на диске";
 }
 
 void TestSettingsFile::faults_after_the_write_keep_the_old_file()
@@ -223,11 +235,14 @@ void TestSettingsFile::faults_after_the_write_keep_the_old_file()
     const QByteArray saved = save_once();
     if (fault == "lie")
         lie_after(OLD.size() + saved.size() / 2);
-    else
+    else if (fault == "rename")
         fail_renames(1);
+    else
+        fail_folder_syncs(1);
     const QList<SeenBox> boxes = save_all();
     enospc_after(-1);
     fail_renames(0);
+    fail_folder_syncs(0);
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes[1].text, FAILED.arg(path, reason));
     QCOMPARE(read_settings(), OLD);
@@ -244,6 +259,7 @@ void TestSettingsFile::saves_what_the_toolkit_writes_data()
     QTest::newRow("Cyrillic") << QString::fromUtf8("Аспирин");
     QTest::newRow("a comma") << "Aspirin, 500 mg";
     QTest::newRow("a semicolon and an equals sign") << "x;y=z";
+    QTest::newRow("a semicolon alone") << QString::fromUtf8("Анальгин; 2");
     QTest::newRow("spaces at the ends") << " lead and trail ";
     QTest::newRow("an at sign first") << "@home";
     QTest::newRow("quotes and backslashes") << "say \"hi\" \\ there";
@@ -457,18 +473,58 @@ void TestSettingsFile::backup_holds_the_previous_generation()
     QCOMPARE(drug_name[0], QStringLiteral("Second"));
 }
 
+// A backup the user made read-only is replaced, not written into.
+void TestSettingsFile::read_only_backup_is_replaced()
+{
+    if (geteuid() == 0)
+        QSKIP("root writes files whatever their mode");
+    QFile backup("settings.cfg.bak");
+    QVERIFY(backup.open(QIODevice::WriteOnly));
+    QCOMPARE(backup.write("older"), qint64(5));
+    backup.close();
+    QVERIFY(backup.setPermissions(QFileDevice::ReadOwner));
+    QCOMPARE(save_all().size(), 1);
+    QVERIFY(read_settings().contains("name1=\\x410"));
+    QCOMPARE(bytes_of("settings.cfg.bak"), OLD);
+}
+
+// The start-up keeps a file it could not read whole as the backup; every
+// save of that run leaves the copy alone.
 void TestSettingsFile::copy_of_an_unreadable_file_stays_for_the_run()
 {
     const QByteArray broken = "[General]\nNUM_BOX=2\nNUM_BOX_CALL=3\n[names\nname1=lost\n";
-    QFile copy("settings.cfg.bak");
-    QVERIFY(copy.open(QIODevice::WriteOnly));
-    QCOMPARE(copy.write(broken), qint64(broken.size()));
-    copy.close();
-    broken_copy_in_backup = true; // as the start-up sets it
+    write_settings(broken);
+    {
+        QScopedPointer<QSettings> settings(open_settings(path));
+        BoxAnswerer answerer;
+        answerer.then(BoxAnswerer::click("Ok"));
+        QVERIFY(settings_usable(*settings));
+        QCOMPARE(answerer.boxes.size(), 1);
+    }
+    w.reset(new Widget);
+    connect_device();
+    fixed_times();
+    child<QLineEdit>("lineEdit1")->setText(QString::fromUtf8("Аспирин"));
     QCOMPARE(save_all().size(), 1);
     QCOMPARE(save_all().size(), 1);
     QVERIFY(read_settings().contains("name1=\\x410"));
     QCOMPARE(bytes_of("settings.cfg.bak"), broken);
+}
+
+// A read that ends early would rebuild the file from its first part, and
+// the lines after the cut would be gone.
+void TestSettingsFile::short_read_of_the_old_file_saves_nothing()
+{
+    if (!cut_next_read)
+        QSKIP("enospc_shim is not preloaded (CTest preloads it)");
+    cut_next_read(OLD.indexOf("[view]"));
+    const QList<SeenBox> boxes = save_all();
+    cut_next_read(-1);
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].text, FAILED.arg(path, "файл не читается"));
+    QCOMPARE(read_settings(), OLD);
+    QCOMPARE(save_all().size(), 1);
+    QVERIFY(read_settings().contains("h_offset=7"));
 }
 
 // Whatever type Qt reads a key as, the check of the written file must
