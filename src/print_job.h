@@ -9,6 +9,7 @@ struct Schedule;
 
 // Prints `schedule` on the printer `printer` names, with the choices made
 // in the dialog. False, with the reason for the user, when the printer is
-// gone or the print system does not take the job.
+// gone, the print system does not take the job, or holds it for a
+// stopped printer.
 bool print_on_printer(const Schedule &schedule, const QDate &today, QPrinter &printer,
                       QString &error);

@@ -103,6 +103,9 @@ bool print_on_printer(const Schedule &s, const QDate &today, QPrinter &printer, 
     if (!instance.isEmpty())
         for (int i = 0; i < dest->num_options; ++i)
             options.add(dest->options[i].name, dest->options[i].value);
+    // A stopped queue takes the job and holds it: nothing comes out yet.
+    const bool stopped
+        = qstrcmp(cupsGetOption("printer-state", dest->num_options, dest->options), "5") == 0;
     cupsFreeDests(1, dest);
     add_dialog_choices(printer, options);
 
@@ -131,6 +134,12 @@ bool print_on_printer(const Schedule &s, const QDate &today, QPrinter &printer, 
         || !sent) {
         error = refusal(name);
         cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), job, 0);
+        return false;
+    }
+    if (stopped) {
+        error = QStringLiteral("принтер «%1» остановлен. Задание ждёт в очереди и будет "
+                               "напечатано, когда принтер снова включат")
+                    .arg(name);
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 // Printing through a real CUPS: a cupsd of the test's own (its own folder
 // and socket, through CUPS_SERVER; the system's service is not touched)
-// with a cups-pdf queue, whose PDF shows what reached the printer, and a
-// queue that refuses jobs. The print dialog is driven from a timer, as a
+// with a cups-pdf queue, whose PDF shows what reached the printer, a queue
+// that refuses jobs and a stopped one. The print dialog is driven from a timer, as a
 // user would click it, since a printer removed while it is open can only
 // be removed then.
 
@@ -31,6 +31,7 @@
 constexpr char PDF_QUEUE[] = "vellomin-pdf";
 constexpr char REFUSING_QUEUE[] = "vellomin-refuses";
 constexpr char GONE_QUEUE[] = "vellomin-gone";
+constexpr char STOPPED_QUEUE[] = "vellomin-stopped";
 
 static Schedule make(int boxes, int calls)
 {
@@ -173,8 +174,11 @@ void TestPrintCups::initTestCase()
     QVERIFY(add_queue(PDF_QUEUE));
     QVERIFY(add_queue(REFUSING_QUEUE));
     QVERIFY(add_queue(GONE_QUEUE));
+    QVERIFY(add_queue(STOPPED_QUEUE));
     int status = 0;
     run("cupsreject", {"-h", socket(), REFUSING_QUEUE}, &status);
+    QCOMPARE(status, 0);
+    run("cupsdisable", {"-h", socket(), STOPPED_QUEUE}, &status);
     QCOMPARE(status, 0);
     set_up_message_font();
 }
@@ -276,11 +280,18 @@ void TestPrintCups::a_job_not_taken_says_so_data()
     QTest::addColumn<QString>("queue");
     QTest::addColumn<bool>("remove"); // while the dialog is open
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("waiting"); // jobs held in the queue
     QTest::newRow("a queue that refuses jobs")
         << REFUSING_QUEUE << false
-        << QStringLiteral("принтер «%1» не принимает задания").arg(REFUSING_QUEUE);
+        << QStringLiteral("принтер «%1» не принимает задания").arg(REFUSING_QUEUE) << 0;
     QTest::newRow("a printer removed while the dialog is open")
-        << GONE_QUEUE << true << QStringLiteral("принтер «%1» не найден").arg(GONE_QUEUE);
+        << GONE_QUEUE << true << QStringLiteral("принтер «%1» не найден").arg(GONE_QUEUE) << 0;
+    QTest::newRow("a stopped printer, which holds the job")
+        << STOPPED_QUEUE << false
+        << QStringLiteral("принтер «%1» остановлен. Задание ждёт в очереди и будет напечатано, "
+                          "когда принтер снова включат")
+               .arg(STOPPED_QUEUE)
+        << 1;
 }
 
 void TestPrintCups::a_job_not_taken_says_so()
@@ -288,6 +299,7 @@ void TestPrintCups::a_job_not_taken_says_so()
     QFETCH(QString, queue);
     QFETCH(bool, remove);
     QFETCH(QString, reason);
+    QFETCH(int, waiting);
     set_current_schedule(make(2, 2));
     BoxAnswerer answerer;
     answerer.then(BoxAnswerer::click("Ok"));
@@ -300,9 +312,12 @@ void TestPrintCups::a_job_not_taken_says_so()
              QStringLiteral("Не удалось напечатать расписание: %1.").arg(reason));
     QCOMPARE(answerer.boxes[0].icon, QMessageBox::Warning);
     QCOMPARE(box_look_faults(answerer.boxes[0]), QString());
-    // Nothing waits in the queue either.
-    if (!remove)
-        QCOMPARE(run("lpstat", {"-h", socket(), "-W", "all", "-o", queue}).trimmed(), QString());
+    if (remove)
+        return;
+    const QStringList jobs = run("lpstat", {"-h", socket(), "-W", "not-completed", "-o", queue})
+                                 .split('\n', Qt::SkipEmptyParts);
+    run("cancel", {"-h", socket(), "-a", queue});
+    QCOMPARE(jobs.size(), waiting);
 }
 
 QTEST_MAIN(TestPrintCups)
