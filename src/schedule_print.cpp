@@ -34,7 +34,13 @@ QFont style_font(Style style)
     } looks[STYLES] = {{PRINT_POINTS, false, false},   {PRINT_POINTS, true, false},
                        {PRINT_POINTS, false, true},    {TITLE_POINTS, true, false},
                        {DAY_TIME_POINTS, true, false}, {DAY_POINTS, false, false}};
-    QFont font;
+    // Named, not the application's font: the window takes a condensed cut
+    // for its form, which would make the print dialog's page narrower and
+    // longer than the exported PDF's. Where the face is missing, the
+    // system's sans serif stands in, on both paths alike.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setStretch(QFont::Unstretched);
     // No ligatures: the PDF's text must read back letter for letter.
     font.setStyleStrategy(QFont::PreferNoShaping);
     font.setPointSize(looks[style].points);
@@ -221,22 +227,36 @@ void PageWriter::paragraph(const QString &text, Style style, qreal indent)
 }
 
 // The time in large type, and beside it the boxes due then, wrapped under
-// one another; the first line stands on the time's baseline.
+// one another; the first line stands on the time's baseline. The entry
+// keeps to one page where it fits; where it does not, each page it goes on
+// over starts with its time again, so that no line reads without it.
 void PageWriter::day_line(const DoseTime &dose)
 {
     const TextLine time = {{dose.time, DayTime}};
     const qreal column = advance({QStringLiteral("00:00"), DayTime}) + mm(4);
     const QVector<TextLine> boxes
         = wrap(QStringLiteral("— ") + dose.boxes.join(QStringLiteral(", ")), Day, width() - column);
-    const qreal first = qMax(height(time), ascent(time) - ascent(boxes[0]) + height(boxes[0]));
-    make_room(first);
-    draw(time, area.left(), y + ascent(time));
-    draw(boxes[0], area.left() + column, y + ascent(time));
-    y += first;
-    for (int i = 1; i < boxes.size(); ++i) {
-        make_room(height(boxes[i]));
-        draw(boxes[i], area.left() + column, y + ascent(boxes[i]));
-        y += height(boxes[i]);
+    auto beside_time = [&](const TextLine &line) {
+        return qMax(height(time), ascent(time) - ascent(line) + height(line));
+    };
+    qreal whole = beside_time(boxes[0]);
+    for (int i = 1; i < boxes.size(); ++i)
+        whole += height(boxes[i]);
+    make_room(qMin(whole, area.height()));
+    for (int i = 0; i < boxes.size(); ++i) {
+        const bool turn = i > 0 && y + height(boxes[i]) > area.bottom();
+        if (turn) {
+            new_page();
+            y = area.top();
+        }
+        if (i == 0 || turn) {
+            draw(time, area.left(), y + ascent(time));
+            draw(boxes[i], area.left() + column, y + ascent(time));
+            y += beside_time(boxes[i]);
+        } else {
+            draw(boxes[i], area.left() + column, y + ascent(boxes[i]));
+            y += height(boxes[i]);
+        }
     }
     y += mm(1);
 }
@@ -473,8 +493,7 @@ bool print_schedule(const Schedule &s, const QDate &today, QPaintDevice *device,
     return true;
 }
 
-// Laid out in memory first: the file is written in one checked piece.
-bool write_schedule_pdf(const Schedule &s, const QString &path, QString &error)
+QByteArray schedule_pdf(const Schedule &s, const QDate &today, const QPageLayout &layout)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -483,11 +502,21 @@ bool write_schedule_pdf(const Schedule &s, const QString &path, QString &error)
         QPdfWriter pdf(&buffer);
         pdf.setTitle(QStringLiteral("Расписание приёма лекарств"));
         pdf.setCreator(QStringLiteral("Vellomin"));
-        pdf.setPageLayout(schedule_page_layout());
-        if (!print_schedule(s, QDate::currentDate(), &pdf)) {
-            error = QStringLiteral("не удалось построить PDF");
-            return false;
-        }
+        pdf.setPageLayout(layout);
+        if (!print_schedule(s, today, &pdf))
+            return QByteArray();
+    }
+    return bytes;
+}
+
+// Laid out in memory first: the file is written in one checked piece.
+bool write_schedule_pdf(const Schedule &s, const QString &path, QString &error,
+                        const QPageLayout &layout)
+{
+    const QByteArray bytes = schedule_pdf(s, QDate::currentDate(), layout);
+    if (bytes.isEmpty()) {
+        error = QStringLiteral("не удалось построить PDF");
+        return false;
     }
     return write_whole_file(path, bytes, error);
 }

@@ -27,6 +27,12 @@ bool print_schedule(const Schedule &schedule, const QDate &today, QPagedPaintDev
 bool print_schedule(const Schedule &schedule, const QDate &today, QPaintDevice *device,
                     const QPageLayout &layout, const std::function<bool()> &new_page);
 
+// The printout as a PDF document on pages of `layout`; empty when it
+// cannot be made.
+QByteArray schedule_pdf(const Schedule &schedule, const QDate &today,
+                        const QPageLayout &layout = schedule_page_layout());
+
 // The PDF file, whole or not at all. False, with the reason, when it
 // cannot be written.
-bool write_schedule_pdf(const Schedule &schedule, const QString &path, QString &error);
+bool write_schedule_pdf(const Schedule &schedule, const QString &path, QString &error,
+                        const QPageLayout &layout = schedule_page_layout());

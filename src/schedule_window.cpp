@@ -1,6 +1,7 @@
 #include "schedule_window.h"
 
 #include "message_box.h"
+#include "print_job.h"
 #include "schedule.h"
 #include "schedule_delegate.h"
 #include "schedule_print.h"
@@ -13,6 +14,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -21,10 +25,12 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QToolTip>
@@ -366,18 +372,97 @@ void show_schedule_window(QWidget *main_window)
     window->activateWindow();
 }
 
+// Where a PDF of the schedule goes unless the user picks another place: the
+// documents folder, not the working folder, which is the program's own.
+static QString default_pdf_path()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(QStringLiteral("Расписание приёма лекарств.pdf"));
+}
+
+static void print_failed(const QString &reason)
+{
+    result_box(QMessageBox::Warning,
+               QStringLiteral("Не удалось напечатать расписание: %1.").arg(reason));
+}
+
+// Through the checked writer of the PDF export; says where it went.
+static void save_pdf(const Schedule &s, const QString &path, const QPageLayout &layout)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    QString error;
+    if (path.isEmpty())
+        print_failed(QStringLiteral("не указан файл"));
+    else if (!write_schedule_pdf(s, path, error, layout))
+        print_failed(QStringLiteral("%1: %2").arg(shown, error));
+    else
+        result_box(QMessageBox::Information,
+                   QStringLiteral("Расписание сохранено в PDF-файл:\n%1").arg(shown));
+}
+
+// With no printer the print dialog has nothing to print on (on Windows it
+// does not even open): the PDF is offered instead.
+static void offer_pdf(QWidget *main_window, const Schedule &s)
+{
+    QMessageBox box;
+    box.setFont(msg_fnt);
+    QPushButton *save = box.addButton(QStringLiteral("Сохранить в PDF…"), QMessageBox::AcceptRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    save->setFont(msg_fnt);
+    cancel->setFont(msg_fnt);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.setIcon(QMessageBox::Warning);
+    box.setText(QStringLiteral("Не найден ни один принтер. Расписание можно сохранить в "
+                               "PDF-файл и напечатать позже или на другом компьютере."));
+    box.exec();
+    if (box.clickedButton() != save)
+        return;
+    QFileDialog files(main_window, QStringLiteral("Сохранить расписание в PDF"));
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    files.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    files.setDefaultSuffix(QStringLiteral("pdf"));
+    files.setDirectory(QFileInfo(default_pdf_path()).path());
+    files.selectFile(default_pdf_path());
+    if (files.exec() == QDialog::Accepted && !files.selectedFiles().isEmpty())
+        save_pdf(s, files.selectedFiles().first(), schedule_page_layout());
+}
+
+void print_schedule_on(QPrinter &printer, const Schedule &s)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        save_pdf(s, printer.outputFileName(), printer.pageLayout());
+        return;
+    }
+    QString error;
+    // It may have gone while the dialog was open.
+    if (!QPrinterInfo::availablePrinterNames().contains(printer.printerName()))
+        error = QStringLiteral("принтер «%1» не найден").arg(printer.printerName());
+    else
+        print_on_printer(s, QDate::currentDate(), printer, error);
+    if (!error.isEmpty())
+        print_failed(error);
+}
+
 void print_schedule_dialog(QWidget *main_window)
 {
+    const Schedule s = shown_schedule(main_form(main_window));
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        offer_pdf(main_window, s);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(schedule_page_layout());
     printer.setDocName(QStringLiteral("Расписание приёма лекарств"));
     QPrintDialog dialog(&printer, main_window);
     dialog.setWindowTitle(QStringLiteral("Печать расписания"));
-    // A printer that cannot start (a PDF file in a folder that is not
-    // writable, say) must not pass for a printout.
-    if (dialog.exec() == QDialog::Accepted
-        && !print_schedule(shown_schedule(main_form(main_window)), QDate::currentDate(), &printer))
-        result_box(QMessageBox::Warning, QStringLiteral("Не удалось напечатать расписание."));
+    // Its own choice for Print to File is the working folder.
+    if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+        file->setText(default_pdf_path());
+    if (dialog.exec() == QDialog::Accepted)
+        print_schedule_on(printer, s);
 }
 
 void show_help()

@@ -13,6 +13,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
+class QPrinter;
 class QPushButton;
 class QTableWidget;
 class QTimeEdit;
@@ -89,5 +90,9 @@ private:
 void add_schedule_commands(QWidget *main_window);
 
 void show_schedule_window(QWidget *main_window);
+// The print dialog, or with no printer at all the offer of a PDF file.
 void print_schedule_dialog(QWidget *main_window);
+// Prints on `printer` as the print dialog left it: to its PDF file, or on
+// its printer; says what went wrong, and where a file went.
+void print_schedule_on(QPrinter &printer, const Schedule &schedule);
 void show_help();

@@ -2,9 +2,10 @@
 // text with its font and place shows which table was chosen, that names
 // come out whole and inside the margins, that off calls are struck
 // through, and the day's lines in time order. Then the print dialog, to a
-// PDF file.
+// PDF file, and the offer of one when there is no printer.
 
 #include "alarm_time.h"
+#include "message_box.h"
 #include "schedule.h"
 #include "schedule_print.h"
 
@@ -13,11 +14,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -41,6 +44,7 @@ struct Run
     QFont font;
     bool struck;
     QRectF box; // from the baseline's start: ascent above, descent below
+    qreal baseline;
 };
 
 class RecordingEngine : public QPaintEngine
@@ -61,7 +65,8 @@ public:
         const QPointF at = painter()->transform().map(p);
         runs.append(
             {page, item.text(), item.font(), bool(item.renderFlags() & QTextItem::StrikeOut),
-             QRectF(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent())});
+             QRectF(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent()),
+             at.y()});
     }
     Type type() const override { return QPaintEngine::User; }
 
@@ -81,6 +86,7 @@ public:
         return true;
     }
     const QVector<Run> &runs() const { return engine.runs; }
+    int pages() const { return engine.page + 1; }
     QSizeF size() const { return QSizeF(210.0, 297.0) * DPI / 25.4; }
 
 protected:
@@ -124,7 +130,7 @@ static QVector<Run> printed(const Schedule &s, int *pages = nullptr,
     const bool done = print_schedule(s, QDate(2026, 1, 15), &device, layout,
                                      [&device] { return device.new_page(); });
     if (pages)
-        *pages = device.runs().isEmpty() ? 0 : device.runs().last().page + 1;
+        *pages = device.pages();
     return done ? device.runs() : QVector<Run>();
 }
 
@@ -156,6 +162,7 @@ class TestSchedulePrint : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void one_table_row_per_box_up_to_four_calls_data();
     void one_table_row_per_box_up_to_four_calls();
     void names_are_printed_whole_inside_the_page_data();
@@ -166,8 +173,21 @@ private slots:
     void big_tables_go_on_over_pages_with_their_header();
     void margins_from_the_paper_edge_data();
     void margins_from_the_paper_edge();
-    void printing_from_the_dialog_data();
-    void printing_from_the_dialog();
+    void a_day_entry_keeps_its_time_on_every_page_data();
+    void a_day_entry_keeps_its_time_on_every_page();
+    void no_empty_page_before_a_tall_row_data();
+    void no_empty_page_before_a_tall_row();
+    void the_pdf_says_when_no_call_is_on_data();
+    void the_pdf_says_when_no_call_is_on();
+    void the_page_is_the_same_whatever_the_window_font_data();
+    void the_page_is_the_same_whatever_the_window_font();
+    void printing_to_a_file_data();
+    void printing_to_a_file();
+    void no_printer_offers_a_pdf_data();
+    void no_printer_offers_a_pdf();
+
+private:
+    QTemporaryDir home;
 };
 
 void TestSchedulePrint::one_table_row_per_box_up_to_four_calls_data()
@@ -370,54 +390,319 @@ void TestSchedulePrint::margins_from_the_paper_edge()
     }
 }
 
-void TestSchedulePrint::printing_from_the_dialog_data()
+// A day entry taller than what is left of the page goes on over the next;
+// each page it reaches starts with its time, so no line of boxes stands
+// without one.
+void TestSchedulePrint::a_day_entry_keeps_its_time_on_every_page_data()
 {
-    QTest::addColumn<QString>("file"); // typed into the dialog; relative to a new folder
-    QTest::addColumn<bool>("printed");
-    QTest::newRow("a PDF file") << "schedule.pdf" << true;
-    // The folder is there, but no file can be made in it, root or not.
-    QTest::newRow("a file that cannot be made") << "/proc/vellomin-schedule.pdf" << false;
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<int>("before"); // one-line entries ahead of it
+    // Its first lines on the first page, or only its first.
+    QTest::newRow("across the page's end") << 24 << 21;
+    QTest::newRow("further down") << 24 << 30;
+    QTest::newRow("taller than a page") << 254 << 3;
 }
 
-// The system's print dialog, told to print to a file as a user would type
-// it; a printer that cannot start says so.
-void TestSchedulePrint::printing_from_the_dialog()
+void TestSchedulePrint::a_day_entry_keeps_its_time_on_every_page()
 {
-    QFETCH(QString, file);
-    QFETCH(bool, printed);
+    QFETCH(int, boxes);
+    QFETCH(int, before);
+    // Call 1 of the first boxes each at a time of its own, then every box's
+    // call 2 at 23:00, in one entry.
+    Schedule s = every_slot_on(
+        boxes, 2, [&](int i) { return i % 2 ? at(23, 0) : at(1 + i / 2 / 12, i / 2 % 12 * 5); });
+    for (int b = before; b < boxes; ++b)
+        s.on[s.slot(b, 0)] = false;
+    int pages = 0;
+    const QVector<Run> runs = printed(s, &pages);
+    QVERIFY(pages > 1);
+    // The day's times are at 20 pt, its boxes at 16 pt; the table is smaller.
+    QMap<int, qreal> first_boxes;
+    QMultiMap<int, qreal> times;
+    int lines_of_23 = 0;
+    for (const Run &run : runs) {
+        if (run.font.pointSize() == 20)
+            times.insert(run.page, run.baseline);
+        if (run.font.pointSize() == 16) {
+            if (!first_boxes.contains(run.page))
+                first_boxes[run.page] = run.baseline;
+            lines_of_23 += run.text.contains(QStringLiteral("Лекарство ")) ? 1 : 0;
+        }
+    }
+    QVERIFY(lines_of_23 > 1);
+    QVERIFY(!first_boxes.isEmpty());
+    for (auto page = first_boxes.cbegin(); page != first_boxes.cend(); ++page)
+        QVERIFY2(times.values(page.key()).contains(page.value()),
+                 qPrintable(QStringLiteral("page %1").arg(page.key() + 1)));
+}
+
+// Every page carries text, and none holds only the table's header: a row
+// too tall for any page starts under the header it was turned to.
+void TestSchedulePrint::no_empty_page_before_a_tall_row_data()
+{
+    QTest::addColumn<int>("calls");
+    QTest::addColumn<int>("before"); // boxes ahead of the tall one
+    QTest::addColumn<int>("repeat"); // how long its name is
+    const QList<int> calls = {3, 5};
+    for (int c : calls)
+        for (int before : {0, 1, 6})
+            for (int repeat : {30, 60})
+                QTest::newRow(qPrintable(QStringLiteral("%1 calls, box %2, name of %3")
+                                             .arg(c)
+                                             .arg(before + 1)
+                                             .arg(repeat)))
+                    << c << before << repeat;
+}
+
+void TestSchedulePrint::no_empty_page_before_a_tall_row()
+{
+    QFETCH(int, calls);
+    QFETCH(int, before);
+    QFETCH(int, repeat);
+    Schedule s = make(before + 2, calls);
+    s.names[before] = QString("Ацетилсалициловая кислота с кофеином ").repeated(repeat);
+    int pages = 0;
+    const QVector<Run> runs = printed(s, &pages);
+    QVector<QStringList> text(pages);
+    for (const Run &run : runs)
+        text[run.page] << run.text.trimmed();
+    static const QStringList header
+        = {"Ячейка", "Название лекарства", "Название", "лекарства", "Сигнал", "Время"};
+    for (int page = 0; page < pages; ++page) {
+        static const QRegularExpression call_header(QStringLiteral("^Сигнал ?\\d+$"));
+        QStringList rest;
+        for (const QString &t : text[page])
+            if (!header.contains(t) && !call_header.match(t).hasMatch())
+                rest << t;
+        QVERIFY2(!rest.isEmpty(),
+                 qPrintable(QStringLiteral("page %1 of %2: %3")
+                                .arg(page + 1)
+                                .arg(pages)
+                                .arg(text[page].join('|'))));
+    }
+}
+
+// pdftotext's text of `pdf`, and pdfinfo's and pdffonts' reports.
+static QString tool_output(const QString &tool, const QString &pdf)
+{
+    QProcess run;
+    run.start(tool,
+              tool == QLatin1String("pdftotext") ? QStringList({pdf, "-"}) : QStringList(pdf));
+    run.waitForFinished(30000);
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+static int page_count(const QString &pdf)
+{
+    const QRegularExpressionMatch m
+        = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(tool_output("pdfinfo", pdf));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The fonts' names, without the subset tags that differ from file to file.
+static QStringList font_names(const QString &pdf)
+{
+    QStringList names;
+    for (const QString &line : tool_output("pdffonts", pdf).split('\n').mid(2))
+        if (!line.isEmpty())
+            names << line.section(' ', 0, 0).section('+', -1);
+    names.sort();
+    return names;
+}
+
+void TestSchedulePrint::initTestCase()
+{
+    // No printer, whatever this machine has; files in a home of its own.
+    qputenv("CUPS_SERVER", QFile::encodeName(home.filePath("no-cups.sock")));
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QVERIFY(QDir(home.path()).mkpath("Documents"));
+    set_up_message_font();
+}
+
+// The PDF as --schedule-pdf writes it, whose own application keeps the
+// system's font.
+static QString exported(const Schedule &s, const QString &path)
+{
+    QString error;
+    if (!write_schedule_pdf(s, path, error))
+        qWarning("%s", qPrintable(error));
+    return path;
+}
+
+void TestSchedulePrint::the_pdf_says_when_no_call_is_on_data()
+{
+    QTest::addColumn<int>("on"); // the one slot on, or -1
+    QTest::addColumn<bool>("said");
+    QTest::newRow("all off") << -1 << true;
+    QTest::newRow("one on") << 4 << false;
+}
+
+void TestSchedulePrint::the_pdf_says_when_no_call_is_on()
+{
+    QFETCH(int, on);
+    QFETCH(bool, said);
+    Schedule s = make(3, 2);
+    for (int i = 0; i < s.on.size(); ++i)
+        s.on[i] = i == on;
     QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(file);
-    QWidget main;
-    QTimer timer;
-    connect(&timer, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
-        QVERIFY(name);
-        name->selectAll();
-        QTest::keyClicks(name, path);
-        dialog->accept();
-    });
-    timer.start(5);
+    const QString text = tool_output("pdftotext", exported(s, dir.filePath("s.pdf")));
+    QVERIFY2(text.contains(QStringLiteral("Расписание приёма лекарств")), qPrintable(text));
+    QCOMPARE(text.contains(QStringLiteral("Ни один сигнал не включён.")), said);
+    QCOMPARE(text.count(QStringLiteral("выкл.")), s.on.size() - (said ? 0 : 1));
+}
+
+void TestSchedulePrint::the_page_is_the_same_whatever_the_window_font_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("calls");
+    // The window takes this one on Linux for its form.
+    QTest::newRow("condensed, 254 slots") << "DejaVu Sans Condensed" << 254;
+    QTest::newRow("condensed, 4 calls") << "DejaVu Sans Condensed" << 4;
+    QTest::newRow("serif, 254 slots") << "DejaVu Serif" << 254;
+}
+
+// Print to File as the dialog leaves the printer, in the window's font,
+// against the export.
+void TestSchedulePrint::the_page_is_the_same_whatever_the_window_font()
+{
+    QFETCH(QString, family);
+    QFETCH(int, calls);
+    const Schedule s = make(calls == 254 ? 1 : 20, calls);
+    QTemporaryDir dir;
+    const QString reference = exported(s, dir.filePath("export.pdf"));
+    const QFont font = QApplication::font();
+    QFont window_font = font;
+    window_font.setFamily(family);
+    QApplication::setFont(window_font);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(schedule_page_layout());
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("printed.pdf"));
     BoxAnswerer answerer;
     answerer.then(BoxAnswerer::click("Ok"));
-    print_schedule_dialog(&main);
-    timer.stop();
-    QProcess text;
-    text.start("pdftotext", {path, "-"});
-    QVERIFY(text.waitForFinished(30000));
-    const QString page = QString::fromUtf8(text.readAllStandardOutput());
-    QCOMPARE(page.contains(QStringLiteral("Расписание приёма лекарств, ")
+    print_schedule_on(printer, s);
+    QApplication::setFont(font);
+    QCOMPARE(answerer.boxes.size(), 1);
+    const int pages = page_count(printer.outputFileName());
+    qInfo("%d pages", pages);
+    QVERIFY(pages > 0);
+    QCOMPARE(pages, page_count(reference));
+    QCOMPARE(font_names(printer.outputFileName()), font_names(reference));
+    QCOMPARE(font_names(reference), QStringList({"DejaVuSans", "DejaVuSans-Bold"}));
+}
+
+void TestSchedulePrint::printing_to_a_file_data()
+{
+    QTest::addColumn<QString>("file"); // relative to a new folder
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a PDF file") << "schedule.pdf"
+                                << "Расписание сохранено в PDF-файл:\n%1";
+    // The folder is there, but no file can be made in it, root or not.
+    QTest::newRow("a file that cannot be made") << "/proc/vellomin-schedule.pdf"
+                                                << "Не удалось напечатать расписание: %1: ";
+}
+
+// The printer as the print dialog leaves it for Print to File: the file
+// is written by the export's checked writer, and the box says where.
+void TestSchedulePrint::printing_to_a_file()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(file);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Ok"));
+    print_schedule_on(printer, make(2, 3));
+    const bool printed = !said.startsWith(QStringLiteral("Не"));
+    QCOMPARE(tool_output("pdftotext", path)
+                 .contains(QStringLiteral("Расписание приёма лекарств, ")
                            + QDate::currentDate().toString("dd.MM.yyyy")),
              printed);
-    if (printed) {
-        QCOMPARE(answerer.boxes.size(), 0);
-        return;
-    }
-    QTRY_COMPARE(answerer.boxes.size(), 1);
-    QCOMPARE(answerer.boxes[0].text, QStringLiteral("Не удалось напечатать расписание."));
+    QCOMPARE(answerer.boxes.size(), 1);
+    QVERIFY2(answerer.boxes[0].text.startsWith(said.arg(QDir::toNativeSeparators(path))),
+             qPrintable(answerer.boxes[0].text));
+    QCOMPARE(answerer.boxes[0].icon, printed ? QMessageBox::Information : QMessageBox::Warning);
+    QCOMPARE(box_look_faults(answerer.boxes[0]), QString());
+}
+
+void TestSchedulePrint::no_printer_offers_a_pdf_data()
+{
+    QTest::addColumn<QString>("answer"); // in the first box
+    QTest::addColumn<QString>("typed"); // into the file dialog, empty to keep its name
+    QTest::addColumn<QString>("written"); // under the home folder
+    QTest::addColumn<QMessageBox::Icon>("then"); // the last box's
+    QTest::newRow("saved as offered")
+        << "Сохранить в PDF…"
+        << ""
+        << "Documents/Расписание приёма лекарств.pdf" << QMessageBox::Information;
+    QTest::newRow("named without .pdf") << "Сохранить в PDF…"
+                                        << "на кухню"
+                                        << "Documents/на кухню.pdf" << QMessageBox::Information;
+    QTest::newRow("a file that cannot be made") << "Сохранить в PDF…"
+                                                << "/proc/vellomin.pdf"
+                                                << "" << QMessageBox::Warning;
+    QTest::newRow("cancelled") << "Отмена"
+                               << ""
+                               << "" << QMessageBox::Warning;
+}
+
+// With no printer at all the print command says so and saves a PDF in the
+// documents folder, through a file dialog that starts there.
+void TestSchedulePrint::no_printer_offers_a_pdf()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QMessageBox::Icon, then);
+    QDir documents(home.filePath("Documents"));
+    for (const QString &name : documents.entryList(QDir::Files))
+        QVERIFY(documents.remove(name));
+    QWidget main;
+    QString start_folder, start_name;
+    QTimer files;
+    connect(&files, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        start_folder = dialog->directory().absolutePath();
+        start_name = dialog->selectedFiles().value(0);
+        if (!typed.isEmpty())
+            dialog->selectFile(typed);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    files.start(5);
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click(answer)).then(BoxAnswerer::click("Ok"));
+    print_schedule_dialog(&main);
+    files.stop();
+    QVERIFY(!answerer.boxes.isEmpty());
+    QCOMPARE(answerer.boxes[0].text,
+             QStringLiteral("Не найден ни один принтер. Расписание можно сохранить в PDF-файл и "
+                            "напечатать позже или на другом компьютере."));
     QCOMPARE(answerer.boxes[0].icon, QMessageBox::Warning);
+    QCOMPARE(box_look_faults(answerer.boxes[0], {QMessageBox::AcceptRole, QMessageBox::RejectRole}),
+             QString());
+    const bool saving = answer != QStringLiteral("Отмена");
+    QCOMPARE(answerer.boxes.size(), saving ? 2 : 1);
+    QCOMPARE(answerer.boxes.last().icon, then);
+    QCOMPARE(start_folder, saving ? documents.absolutePath() : QString());
+    if (saving)
+        QCOMPARE(start_name, documents.filePath("Расписание приёма лекарств.pdf"));
+    const QStringList made = documents.entryList(QDir::Files);
+    QCOMPARE(made, written.isEmpty() ? QStringList() : QStringList({written.section('/', 1)}));
+    if (!written.isEmpty()) {
+        const QString path = QDir(home.path()).filePath(written);
+        QCOMPARE(answerer.boxes[1].text,
+                 QStringLiteral("Расписание сохранено в PDF-файл:\n") + path);
+        QVERIFY(tool_output("pdftotext", path).contains(QStringLiteral("Расписание приёма")));
+    } else if (saving) {
+        QVERIFY2(answerer.boxes[1].text.startsWith(
+                     QStringLiteral("Не удалось напечатать расписание: /proc/vellomin.pdf: ")),
+                 qPrintable(answerer.boxes[1].text));
+    }
 }
 
 QTEST_MAIN(TestSchedulePrint)

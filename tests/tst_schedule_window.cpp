@@ -1,6 +1,6 @@
 // The schedule window against the real main window: opened by F2 and by the
 // context menu, following edits, going to a slot; the device check against
-// the test double; the help box and the print dialog.
+// the test double; the help box and the print command.
 
 #include "fake_hid.h"
 #include "schedule_window.h"
@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
@@ -52,7 +51,7 @@ private slots:
     void help_box();
     void help_closes_by_keys_data();
     void help_closes_by_keys();
-    void print_opens_the_print_dialog();
+    void print_without_a_printer_says_so();
 
 private:
     ScheduleWindow *open_by_f2();
@@ -421,19 +420,18 @@ void TestScheduleWindow::help_closes_by_keys()
     QVERIFY(!left_open);
 }
 
-void TestScheduleWindow::print_opens_the_print_dialog()
+// With no printer, which CUPS_SERVER on a socket that is not there makes
+// sure of, the command says so; with one it opens the print dialog
+// (tst_print_cups).
+void TestScheduleWindow::print_without_a_printer_says_so()
 {
-    QString title;
-    QTimer timer;
-    connect(&timer, &QTimer::timeout, [&] {
-        if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
-            title = dialog->windowTitle();
-            dialog->reject();
-        }
-    });
-    timer.start(5);
+    qputenv("CUPS_SERVER", "/nonexistent/vellomin-cups.sock");
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click(QStringLiteral("Отмена")));
     right_click(QStringLiteral("Печать расписания…"));
-    QTRY_COMPARE(title, QStringLiteral("Печать расписания"));
+    QCOMPARE(answerer.boxes.size(), 1);
+    QVERIFY2(answerer.boxes[0].text.startsWith(QStringLiteral("Не найден ни один принтер.")),
+             qPrintable(answerer.boxes[0].text));
 }
 
 QTEST_MAIN(TestScheduleWindow)

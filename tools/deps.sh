@@ -15,7 +15,9 @@
 set -eu
 
 # Without a display run.sh finds the window with xdotool for its picture.
-RUN_PACKAGES="cmake make g++ qtbase5-dev qtbase5-dev-tools
+# The program hands print jobs to CUPS itself (libcups2-dev), so that a
+# refused job is known.
+RUN_PACKAGES="cmake make g++ qtbase5-dev qtbase5-dev-tools libcups2-dev
     fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth imagemagick xdotool locales"
 # xwininfo and xrdb; xdotool also types into the schedule window and the
@@ -44,8 +46,11 @@ WINDOWS_PACKAGES="mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posi
 DEB_PACKAGES="dpkg-dev desktop-file-utils file"
 # Sanitizer and fuzzer runtimes, the benchmarks' valgrind, the time zones
 # that the daylight-saving tests name, and pdftotext for the printed
-# schedule.
-TEST_ONLY_PACKAGES="clang libclang-rt-14-dev valgrind tzdata poppler-utils"
+# schedule. The printing test starts a cupsd of its own (cups) with a PDF
+# printer queue (printer-driver-cups-pdf); the system's service is left
+# alone.
+TEST_ONLY_PACKAGES="clang libclang-rt-14-dev valgrind tzdata poppler-utils
+    cups printer-driver-cups-pdf"
 
 purpose=${1:-}
 case $purpose in
