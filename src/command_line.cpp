@@ -1,8 +1,9 @@
 #include "command_line.h"
 
 #include "console_output.h"
-#include "file_errors.h"
+#include "export_target.h"
 #include "file_system.h"
+#include "file_errors.h"
 #include "schedule.h"
 #include "schedule_print.h"
 #include "settings_read.h"
@@ -69,38 +70,6 @@ static QString parse_error(const QCommandLineParser &parser)
     if (text.startsWith(QLatin1String("Missing value")))
         return QStringLiteral("%1: не указан файл").arg(option);
     return text;
-}
-
-// Where a save to `path` lands: the save follows a link even to a file not
-// yet made, and reaches a folder by whatever name it is given.
-static QString landing(const QString &path)
-{
-    QFileInfo file(path);
-    for (int hops = 0; hops < 40 && file.isSymLink() && !file.exists(); ++hops)
-        file.setFile(file.symLinkTarget());
-    if (file.exists())
-        return file.canonicalFilePath();
-    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? file.absoluteFilePath() : folder + '/' + file.fileName();
-}
-
-// One file under two names: spelt two ways, or through a symbolic or a
-// hard link.
-static bool same_target(const QString &a, const QString &b)
-{
-    return landing(a).compare(landing(b), NAME_CASE) == 0 || same_file(a, b);
-}
-
-// Only a regular file or a new one: a device or a FIFO would take part of
-// the export or block, and the settings file must never be written over.
-static bool fit_for_export(const QString &path, const QString &settings, QString &error)
-{
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile())
-        error = QStringLiteral("это не обычный файл, экспорт в него не записывается");
-    else if (same_target(path, settings))
-        error = QStringLiteral("это файл настроек, экспорт не записывается поверх него");
-    return error.isEmpty();
 }
 
 static int export_schedule(QSettings &settings, const QString &pdf, const QString &csv)

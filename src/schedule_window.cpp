@@ -1,5 +1,6 @@
 #include "schedule_window.h"
 
+#include "export_target.h"
 #include "message_box.h"
 #include "print_job.h"
 #include "schedule.h"
@@ -395,7 +396,9 @@ static void save_pdf(const Schedule &s, const QString &path, const QPageLayout &
     QString error;
     if (path.isEmpty())
         print_failed(QStringLiteral("не указан файл"));
-    else if (!write_schedule_pdf(s, path, error, layout))
+    else if (!fit_for_export(path, QFileInfo(QStringLiteral("settings.cfg")).absoluteFilePath(),
+                             error)
+             || !write_schedule_pdf(s, path, error, layout))
         print_failed(QStringLiteral("%1: %2").arg(shown, error));
     else
         result_box(QMessageBox::Information,

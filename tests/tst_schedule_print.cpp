@@ -600,6 +600,9 @@ void TestSchedulePrint::printing_to_a_file_data()
     // The folder is there, but no file can be made in it, root or not.
     QTest::newRow("a file that cannot be made") << "/proc/vellomin-schedule.pdf"
                                                 << "Не удалось напечатать расписание: %1: ";
+    QTest::newRow("the settings file")
+        << QDir::current().absoluteFilePath("settings.cfg")
+        << "Не удалось напечатать расписание: %1: это файл настроек";
 }
 
 // The printer as the print dialog leaves it for Print to File: the file
@@ -610,6 +613,11 @@ void TestSchedulePrint::printing_to_a_file()
     QFETCH(QString, said);
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(file);
+    const QByteArray before = "NUM_BOX=2\nNUM_BOX_CALL=3\n";
+    QFile settings(path);
+    if (path.endsWith("settings.cfg"))
+        QVERIFY(settings.open(QIODevice::WriteOnly) && settings.write(before) == before.size()
+                && settings.flush());
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
@@ -626,6 +634,8 @@ void TestSchedulePrint::printing_to_a_file()
              qPrintable(answerer.boxes[0].text));
     QCOMPARE(answerer.boxes[0].icon, printed ? QMessageBox::Information : QMessageBox::Warning);
     QCOMPARE(box_look_faults(answerer.boxes[0]), QString());
+    if (path.endsWith("settings.cfg"))
+        QCOMPARE(bytes_of(path), before);
 }
 
 void TestSchedulePrint::no_printer_offers_a_pdf_data()
