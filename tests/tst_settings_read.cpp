@@ -39,6 +39,23 @@ void TestSettingsRead::reads_as_the_toolkit_data()
     QTest::newRow("later keys win") << QByteArray("[s]\na=1\na=2\n");
     QTest::newRow("CRLF line ends")
         << QByteArray("[General]\r\nNUM_BOX=4\r\n[names]\r\nname1=x\r\n");
+    QTest::newRow("CR line ends, as some editors on a Mac write")
+        << QByteArray("[General]\rNUM_BOX=2\rNUM_BOX_CALL=3\r\r[names]\rname1=x\r[used]\ruse1=1");
+    QTest::newRow("LF, CR LF and CR mixed")
+        << QByteArray("[General]\r\nNUM_BOX=2\nNUM_BOX_CALL=3\r\r\n[names]\rname1=a\r\nname2=b\n"
+                      "[times]\ntime1=1\rtime2=2\r\ntime3=3\ntime4=4\rtime5=5\ntime6=6\r\n"
+                      "[used]\nuse1=0\r\nuse2=1\ruse3=0\nuse4=0\r\nuse5=0\nuse6=1\ruse7=0\n\r"
+                      "[view]\rh_offset=1\r\nw_offset=2");
+    QTest::newRow("lines continued after CR, CR LF and LF CR")
+        << QByteArray("[s]\ra=1\\\r2\rb=3\\\r\n4\r\nc=5\\\n\r6\nd=8\\\r\re=9\n");
+    QTest::newRow("a comment ends a line; a quoted ; does not")
+        << QByteArray("[s]\na=1;b=2\rc=\"x;y\";z\n;d=3\r  ; e=4\r\nf=5\n");
+    QTest::newRow("a section left open is read to the line's end")
+        << QByteArray("[General]\nNUM_BOX=2\n[view\nh_offset=100\n[names]\nname1=x\n");
+    QTest::newRow("a section left open at a comment") << QByteArray("[a ; b]\nk=1\r[c\rk=2\r");
+    QTest::newRow("a line without =") << QByteArray("[s]\na=1\nno value here\nb=2\n");
+    QTest::newRow("a name quoted, then spaces kept")
+        << QByteArray("[names]\nname1=\"a\" b  \nname2=\"x\"  \n");
     QTest::newRow("as the program writes")
         << QByteArray("[General]\nNUM_BOX=2\nNUM_BOX_CALL=3\n\n[names]\n"
                       "name1=\"\\x410\\x441\\x43f, 500 \\x43c\\x433\"\nname2=\n\n[times]\n"
@@ -49,24 +66,28 @@ void TestSettingsRead::reads_as_the_toolkit()
 {
     QFETCH(QByteArray, ini);
     QTemporaryDir dir;
+    // Two files: settings objects on one path share what the first one read.
     const QString path = dir.filePath("settings.cfg");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(ini), qint64(ini.size()));
-    file.close();
-    QSettings toolkit(path, QSettings::IniFormat);
+    for (const QString &name : {path, dir.filePath("toolkit.ini")}) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(ini), qint64(ini.size()));
+    }
+    QSettings toolkit(dir.filePath("toolkit.ini"), QSettings::IniFormat);
     QSettings::SettingsMap expected;
     for (const QString &key : toolkit.allKeys())
         expected.insert(key, toolkit.value(key));
 
     QSettings::SettingsMap ours;
-    QVERIFY(parse_settings(settings_text(ini), ours));
+    QCOMPARE(parse_settings(settings_text(ini), ours), toolkit.status() == QSettings::NoError);
     QCOMPARE(ours.keys(), expected.keys());
     for (const QString &key : expected.keys())
         QCOMPARE(ours.value(key), expected.value(key));
     QScopedPointer<QSettings> program(open_settings(path));
     QCOMPARE(program->allKeys(), toolkit.allKeys());
-    QCOMPARE(settings_status(*program), QSettings::NoError);
+    for (const QString &key : expected.keys())
+        QCOMPARE(program->value(key), expected.value(key));
+    QCOMPARE(settings_status(*program), toolkit.status());
 }
 
 QTEST_GUILESS_MAIN(TestSettingsRead)
