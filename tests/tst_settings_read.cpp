@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCodec>
 
 class TestSettingsRead : public QObject
 {
@@ -16,6 +17,10 @@ class TestSettingsRead : public QObject
 private slots:
     void reads_as_the_toolkit_data();
     void reads_as_the_toolkit();
+    void encoding_data();
+    void encoding();
+    void first_fault_is_named_data();
+    void first_fault_is_named();
 };
 
 void TestSettingsRead::reads_as_the_toolkit_data()
@@ -88,6 +93,102 @@ void TestSettingsRead::reads_as_the_toolkit()
     for (const QString &key : expected.keys())
         QCOMPARE(program->value(key), expected.value(key));
     QCOMPARE(settings_status(*program), toolkit.status());
+}
+
+void TestSettingsRead::encoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("replaced"); // where the first U+FFFD stands, or -1
+    const QString replacement(QChar::ReplacementCharacter);
+    const QString aspirin = QString::fromUtf8("Аспирин");
+    auto cp1251
+        = [](const QString &s) { return QTextCodec::codecForName("Windows-1251")->fromUnicode(s); };
+    QTest::newRow("UTF-8") << ("a=" + aspirin.toUtf8()) << "a=" + aspirin << -1;
+    QTest::newRow("Windows-1251") << cp1251("a=" + aspirin) << "a=" + aspirin << -1;
+    QTest::newRow("Windows-1251 ending in the lead of a UTF-8 pair")
+        << cp1251(QString::fromUtf8("Vitamin Д")) << QString::fromUtf8("Vitamin Д") << -1;
+    QTest::newRow("UTF-8 with a stray byte")
+        << (aspirin.toUtf8() + "\xFF" + aspirin.toUtf8()) << aspirin + replacement + aspirin << 7;
+    QTest::newRow("UTF-8 cut at the end")
+        << aspirin.toUtf8().chopped(1) << aspirin.left(6) + replacement << 6;
+    // Nine bytes in ten in UTF-8 sequences, and just under it.
+    QTest::newRow("18 bytes in pairs, 2 stray: UTF-8")
+        << (aspirin.toUtf8() + "\xC0" + aspirin.left(1).toUtf8() + "\xC0"
+            + aspirin.left(1).toUtf8())
+        << aspirin + replacement + aspirin.left(1) + replacement + aspirin.left(1) << 7;
+    QTest::newRow("16 bytes in pairs, 2 stray: Windows-1251")
+        << (aspirin.toUtf8() + "\xC0\xC0" + aspirin.left(1).toUtf8())
+        << QTextCodec::codecForName("Windows-1251")
+               ->toUnicode(aspirin.toUtf8() + "\xC0\xC0" + aspirin.left(1).toUtf8())
+        << -1;
+    QTest::newRow("overlong and surrogate forms are stray")
+        << QByteArray("\xC1\x81\xED\xA0\x80") + aspirin.toUtf8().repeated(4)
+        << replacement.repeated(5) + aspirin.repeated(4) << 0;
+    QTest::newRow("a UTF-8 byte order mark names UTF-8") << QByteArray("\xEF\xBB\xBF"
+                                                                       "a=\xC4")
+                                                         << "a=" + replacement << 2;
+    QTest::newRow("UTF-16 cut in a character") << QByteArray("\xFF\xFE"
+                                                             "a\0=\0x",
+                                                             7)
+                                               << "a=" + replacement << 2;
+}
+
+// A file's encoding is found from its bytes alone; what could not be
+// decoded is marked, never dropped.
+void TestSettingsRead::encoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(int, replaced);
+    int at = -2;
+    QCOMPARE(settings_text(bytes, &at), text);
+    QCOMPARE(at, replaced);
+}
+
+void TestSettingsRead::first_fault_is_named_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("read as it stands")
+        << QByteArray("[s]\r\na=1\rb=x\\\r2\n") << int(ReadFault::None) << 0 << QString();
+    QTest::newRow("a line without =, after CR, CR LF and LF")
+        << QByteArray("[s]\ra=1\r\n\nb=2\r  no value  \nc=3\n") << int(ReadFault::NoEquals) << 5
+        << "no value";
+    QTest::newRow("a section left open, the first of two faults")
+        << QByteArray("a=1\n[view ; c\nno value\n") << int(ReadFault::OpenSection) << 2
+        << "[view ; c";
+    QTest::newRow("a stray byte before a line without =")
+        << QByteArray("[names]\nname1=") + QString::fromUtf8("Аспирин").toUtf8()
+            + "\xFF\nno value\n"
+        << int(ReadFault::Bytes) << 2
+        << QString::fromUtf8("name1=Аспирин") + QChar(QChar::ReplacementCharacter);
+    QTest::newRow("a long line, cut")
+        << QByteArray("[s]\n") + QByteArray(100, 'x') << int(ReadFault::NoEquals) << 2
+        << QString(60, 'x') + QChar(0x2026);
+}
+
+// The start-up names the first line that was not read as it stands.
+void TestSettingsRead::first_fault_is_named()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(int, kind);
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.cfg");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(ini), qint64(ini.size()));
+    file.close();
+    QScopedPointer<QSettings> settings(open_settings(path));
+    const ReadFault fault = settings_fault(*settings);
+    QCOMPARE(int(fault.kind), kind);
+    QCOMPARE(fault.line, line);
+    QCOMPARE(fault.text, text);
+    QCOMPARE(settings_status(*settings), line ? QSettings::FormatError : QSettings::NoError);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsRead)
