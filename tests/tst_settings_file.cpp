@@ -310,6 +310,10 @@ void TestSettingsFile::hand_edited_names_are_read_whole_data()
                                            << "Aspirin,  500 mg , x";
     QTest::newRow("a comment after the name") << counts + "[names]\nname1=Aspirin, 5 mg ; note\n"
                                               << "Aspirin, 5 mg";
+    QTest::newRow("quotes, then a comma") << counts + "[names]\nname1=Capsules \"Forte\", 500\n"
+                                          << "Capsules Forte, 500";
+    QTest::newRow("spaces after a quoted part kept") << counts + "[names]\nname1=\"a\" b  \n"
+                                                     << "ab  ";
 }
 
 // As typed in an editor; the next save keeps the name as read.
