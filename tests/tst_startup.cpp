@@ -539,22 +539,28 @@ void TestStartup::broken_settings_are_kept_aside_data()
     QTest::addColumn<QByteArray>("broken");
     QTest::addColumn<QByteArray>("earlier_copy"); // null: none
     QTest::addColumn<QString>("says");
-    // A section header left open: the INI reader calls it a format error.
-    const QByteArray open_section = FOUR_BY_THREE + "[names\nname1=Kept\n[view]\nh_offset=5\n";
+    QTest::addColumn<QByteArray>("saved"); // what the save after it keeps
+    // A section header left open: the INI reader calls it a format error
+    // and reads the section's name to the line's end.
+    const QByteArray open_section
+        = FOUR_BY_THREE + "[names]\nname1=Kept\n[view\nh_offset=5\nw_offset=7\n";
     const QString open_says = QStringLiteral(
-        "(строка 4 «[names»: в ней нет закрывающей скобки «]»). Его копия сохранена как "
+        "(строка 6 «[view»: в ней нет закрывающей скобки «]»). Его копия сохранена как "
         "settings.cfg.bak.");
-    QTest::newRow("first break") << open_section << QByteArray() << open_says;
+    const QByteArray view = "[view]\nh_offset=5\nw_offset=7\n";
+    QTest::newRow("first break") << open_section << QByteArray() << open_says << view;
     QTest::newRow("a copy from an earlier break is replaced")
-        << open_section << QByteArray(FOUR_BY_THREE + "[names]\nname1=Older\n") << open_says;
+        << open_section << QByteArray(FOUR_BY_THREE + "[names]\nname1=Older\n") << open_says
+        << view;
     QTest::newRow("a line without =, after CR line ends")
         << QByteArray("[General]\rNUM_BOX=4\rNUM_BOX_CALL=3\r[names]\rAspirin\r") << QByteArray()
-        << QStringLiteral("(строка 5 «Aspirin»: в ней нет знака «=»)");
+        << QStringLiteral("(строка 5 «Aspirin»: в ней нет знака «=»)") << FOUR_BY_THREE;
     QTest::newRow("a byte of no encoding in a UTF-8 name")
         << FOUR_BY_THREE + "[names]\nname1=" + QString::fromUtf8("Аспирин").toUtf8() + "\xFF\n"
         << QByteArray()
         << QStringLiteral("(строка 5 «name1=Аспирин\uFFFD»: байты, которые не удалось "
-                          "прочитать, показаны знаком «\uFFFD»)");
+                          "прочитать, показаны знаком «\uFFFD»)")
+        << QByteArray("name1=\\x410\\x441\\x43f\\x438\\x440\\x438\\x43d\\xfffd\n");
 }
 
 // Told once, before the window, naming the line; the copy keeps the file
@@ -564,6 +570,7 @@ void TestStartup::broken_settings_are_kept_aside()
     QFETCH(QByteArray, broken);
     QFETCH(QByteArray, earlier_copy);
     QFETCH(QString, says);
+    QFETCH(QByteArray, saved);
     QTemporaryDir dir;
     if (!earlier_copy.isNull()) {
         QFile older(dir.filePath("settings.cfg.bak"));
@@ -586,6 +593,7 @@ void TestStartup::broken_settings_are_kept_aside()
     QVERIFY2(r.closing_boxes.filter("Ошибка записи настроек").isEmpty(),
              qPrintable(r.closing_boxes.join('|')));
     QVERIFY(r.settings_after.contains("time12="));
+    QVERIFY2(r.settings_after.contains(saved), r.settings_after.constData());
 }
 
 // A file without read permission.
