@@ -322,8 +322,7 @@ static bool is_space(QChar c)
 // quotes. A backslash keeps the character after it in the line, so that
 // before a line end (CR, LF, CR LF or LF CR) it continues the line.
 // Unlike the toolkit, a quote left open ends with its line, so that one
-// stray quote cannot swallow the rest of the file; and blanks are skipped
-// after a comment as after any other line.
+// stray quote cannot swallow the rest of the file into a name.
 static bool next_line(const QString &text, int &pos, IniLine &line)
 {
     const int n = text.size();

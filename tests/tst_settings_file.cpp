@@ -318,6 +318,9 @@ void TestSettingsFile::hand_edited_names_are_read_whole_data()
                                           << "Capsules Forte, 500";
     QTest::newRow("spaces after a quoted part kept") << counts + "[names]\nname1=\"a\" b  \n"
                                                      << "ab  ";
+    QTest::newRow("a quote left open ends with its line")
+        << counts + "[names]\nname1=Capsules \"Forte, 500\nname2=x\n"
+        << "Capsules Forte, 500";
 }
 
 // As typed in an editor; the next save keeps the name as read.
