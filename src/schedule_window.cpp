@@ -60,7 +60,7 @@ static Schedule shown_schedule(const MainForm &form)
     Schedule s = current_schedule();
     const int box = form.box ? form.box->currentIndex() : -1;
     if (form.name && box >= 0 && box < s.names.size())
-        s.names[box] = form.name->text();
+        s.names[box] = name_in_field(*form.name, s.names[box]);
     return s;
 }
 

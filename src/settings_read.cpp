@@ -11,27 +11,101 @@
 #include <QSize>
 #include <QTextCodec>
 
-// Files whose last read found lines that make no sense, by path.
-static QHash<QString, bool> &format_errors()
+// What the last read of each file could not read as it stands, by path.
+static QHash<QString, ReadFault> &read_faults()
 {
-    static QHash<QString, bool> errors;
-    return errors;
+    static QHash<QString, ReadFault> faults;
+    return faults;
 }
 
-QString settings_text(const QByteArray &bytes)
+// The length of the well-formed UTF-8 sequence of two to four bytes at
+// `at`, or 0: overlong forms, surrogates and a sequence cut by the end of
+// the file are none.
+static int utf8_sequence(const QByteArray &bytes, int at)
 {
-    const char *names[][2]
-        = {{"\xFF\xFE", "UTF-16LE"}, {"\xFE\xFF", "UTF-16BE"}, {"\xEF\xBB\xBF", "UTF-8"}};
-    for (const auto &bom : names) {
-        if (bytes.startsWith(bom[0]))
-            return QTextCodec::codecForName(bom[1])->toUnicode(bytes.mid(int(qstrlen(bom[0]))));
+    const uchar lead = uchar(bytes[at]);
+    int length = 0;
+    uint code = 0, least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2, code = lead & 0x1F, least = 0x80;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3, code = lead & 0x0F, least = 0x800;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4, code = lead & 0x07, least = 0x10000;
+    if (length == 0 || at + length > bytes.size())
+        return 0;
+    for (int k = 1; k < length; ++k) {
+        const uchar next = uchar(bytes[at + k]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        code = code << 6 | (next & 0x3F);
     }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return code < least || code > 0x10FFFF || surrogate ? 0 : length;
+}
+
+// UTF-8 with each byte that is in no sequence shown as U+FFFD.
+static QString utf8_replacing(const QByteArray &bytes, int from, int &replaced)
+{
+    QString text;
+    int run = from;
+    for (int i = from; i < bytes.size();) {
+        const int length = uchar(bytes[i]) < 0x80 ? 1 : utf8_sequence(bytes, i);
+        if (length > 0) {
+            i += length;
+            continue;
+        }
+        text += QString::fromUtf8(bytes.constData() + run, i - run);
+        if (replaced < 0)
+            replaced = text.size();
+        text += QChar(QChar::ReplacementCharacter);
+        run = ++i;
+    }
+    return text + QString::fromUtf8(bytes.constData() + run, bytes.size() - run);
+}
+
+static QString decoded(const QByteArray &bytes, const char *codec, int from, int &replaced)
+{
     QTextCodec::ConverterState state;
-    const QString utf8
-        = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars == 0 && state.remainingChars == 0)
-        return utf8;
-    return QTextCodec::codecForName("Windows-1251")->toUnicode(bytes);
+    QString text = QTextCodec::codecForName(codec)->toUnicode(bytes.constData() + from,
+                                                              bytes.size() - from, &state);
+    if (state.remainingChars > 0)
+        text += QChar(QChar::ReplacementCharacter);
+    if (state.invalidChars > 0 || state.remainingChars > 0)
+        replaced = text.indexOf(QChar(QChar::ReplacementCharacter));
+    return text;
+}
+
+QString settings_text(const QByteArray &bytes, int *replaced_at)
+{
+    int replaced = -1;
+    QString text;
+    if (bytes.startsWith("\xFF\xFE")) {
+        text = decoded(bytes, "UTF-16LE", 2, replaced);
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        text = decoded(bytes, "UTF-16BE", 2, replaced);
+    } else {
+        const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+        const int from = bom ? 3 : 0;
+        qint64 in_sequences = 0, stray = 0;
+        for (int i = from; i < bytes.size();) {
+            const int length = uchar(bytes[i]) < 0x80 ? 1 : utf8_sequence(bytes, i);
+            in_sequences += length > 1 ? length : 0;
+            stray += length == 0 ? 1 : 0;
+            i += qMax(length, 1);
+        }
+        // A few stray bytes in a UTF-8 file must not turn every name into
+        // Windows-1251; a Windows-1251 text rarely forms UTF-8 at all.
+        if (stray == 0)
+            text = QString::fromUtf8(bytes.constData() + from, bytes.size() - from);
+        else if (bom || in_sequences * 10 >= (in_sequences + stray) * 9)
+            text = utf8_replacing(bytes, from, replaced);
+        else
+            text = decoded(bytes, "Windows-1251", 0, replaced);
+    }
+    if (replaced_at)
+        *replaced_at = replaced;
+    return text;
 }
 
 // "%41", "%U0430" and "\" (for "/") as the toolkit's INI writer escapes keys.
@@ -69,6 +143,11 @@ static bool is_digit(QChar c, int base)
     return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
 }
 
+static bool is_line_end(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
 static void chop_spaces(QString &s, int limit)
 {
     int n = s.size();
@@ -98,9 +177,15 @@ static QStringList unescaped_values(const QString &v, bool whole, bool &is_list)
     while (i < v.size()) {
         const QChar c = v[i];
         if (c == QLatin1Char('\\')) {
-            if (++i >= v.size())
-                break;
+            if (++i >= v.size()) { // nothing chopped after a last backslash
+                list << s;
+                return list;
+            }
             const QChar e = v[i++];
+            // A backslash before a line end continues the line, the end
+            // being CR, LF, CR LF or LF CR.
+            if (is_line_end(e) && i < v.size() && is_line_end(v[i]) && v[i] != e)
+                ++i;
             bool named = false;
             for (const auto &pair : escapes) {
                 if (e == QLatin1Char(pair[0])) {
@@ -221,73 +306,137 @@ static QVariant value_of(const QStringRef &text, bool whole)
     return list;
 }
 
-// Where a comment begins: a ';' outside quotes, not escaped.
-static int comment_at(const QStringRef &line, int from)
+struct IniLine
 {
-    bool quoted = false;
-    for (int i = from; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (c == QLatin1Char('\\'))
+    int from = 0, to = 0; // the line's text
+    int equals = -1; // the '=' that ends the key, or -1
+};
+
+static bool is_space(QChar c)
+{
+    return is_blank(c) || is_line_end(c);
+}
+
+// The next line with text, as the toolkit's INI reader takes it: blanks,
+// empty lines and comments skipped; ended by CR or LF, or by a ';' outside
+// quotes. A backslash keeps the character after it in the line, so that
+// before a line end (CR, LF, CR LF or LF CR) it continues the line.
+// Unlike the toolkit, a quote left open ends with its line, so that one
+// stray quote cannot swallow the rest of the file into a name.
+static bool next_line(const QString &text, int &pos, IniLine &line)
+{
+    const int n = text.size();
+    int i = pos;
+    for (;;) {
+        while (i < n && is_space(text[i]))
             ++i;
-        else if (c == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (c == QLatin1Char(';') && !quoted)
-            return i;
+        if (i == n || text[i] != QLatin1Char(';'))
+            break;
+        while (i < n && !is_line_end(text[i]))
+            ++i;
     }
-    return line.size();
+    line.from = i;
+    line.equals = -1;
+    bool quoted = false;
+    for (; i < n && !is_line_end(text[i]); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\\') && i + 1 < n) {
+            ++i;
+            if (is_line_end(text[i]) && i + 1 < n && is_line_end(text[i + 1])
+                && text[i + 1] != text[i])
+                ++i;
+        } else if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+        } else if (c == QLatin1Char('=') && !quoted && line.equals < 0) {
+            line.equals = i;
+        } else if (c == QLatin1Char(';') && !quoted) {
+            break;
+        }
+    }
+    line.to = i;
+    pos = i;
+    return line.to > line.from;
 }
 
-static QStringRef without_cr(const QStringRef &line)
+// The line `at` sits on, from 1: CR, LF and CR LF each end one.
+static int line_number(const QString &text, int at)
 {
-    return line.endsWith(QLatin1Char('\r')) ? line.left(line.size() - 1) : line;
+    int number = 1;
+    for (int i = 0; i < at && i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\n')
+            || (text[i] == QLatin1Char('\r') && text.mid(i + 1, 1) != QLatin1String("\n")))
+            ++number;
+    }
+    return number;
 }
 
-static bool continued(const QStringRef &line)
+static ReadFault fault_at(const QString &text, int at, ReadFault::Kind kind)
 {
-    int n = 0;
-    while (n < line.size() && line.at(line.size() - 1 - n) == QLatin1Char('\\'))
-        ++n;
-    return n % 2 == 1;
+    int from = at, to = at;
+    while (from > 0 && !is_line_end(text[from - 1]))
+        --from;
+    while (to < text.size() && !is_line_end(text[to]))
+        ++to;
+    QString shown = text.mid(from, to - from).trimmed();
+    const int longest = 60;
+    if (shown.size() > longest)
+        shown = shown.left(longest) + QChar(0x2026);
+    return {kind, line_number(text, at), shown};
 }
 
-bool parse_settings(const QString &text, QSettings::SettingsMap &map)
+static QStringRef without_blanks(QStringRef s)
 {
-    const QVector<QStringRef> lines = text.splitRef(QLatin1Char('\n'));
+    int to = s.size();
+    while (to > 0 && is_blank(s.at(to - 1)))
+        --to;
+    return s.left(to);
+}
+
+// As the toolkit reads a section's name: [General] in any case is the top
+// level, [%General] the section "General".
+static QString section_name(QStringRef name)
+{
+    auto space = [](QChar c) { return c == QLatin1Char(' ') || (c >= 9 && c <= 13); };
+    int from = 0, to = name.size();
+    while (from < to && space(name.at(from)))
+        ++from;
+    while (to > from && space(name.at(to - 1)))
+        --to;
+    name = name.mid(from, to - from);
+    if (name.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0)
+        return QString();
+    if (name.compare(QLatin1String("%general"), Qt::CaseInsensitive) == 0)
+        return name.mid(1).toString();
+    return unescaped_key(name);
+}
+
+bool parse_settings(const QString &text, QSettings::SettingsMap &map, ReadFault *fault)
+{
     bool fine = true;
-    QString section, joined;
-    for (int n = 0; n < lines.size(); ++n) {
-        QStringRef line = without_cr(lines[n]);
-        // A backslash at the end, not itself escaped, joins the next line.
-        if (continued(line) && n + 1 < lines.size()) {
-            joined = line.toString();
-            while (continued(QStringRef(&joined)) && n + 1 < lines.size()) {
-                joined.chop(1);
-                joined += without_cr(lines[++n]);
+    auto broken = [&](int at, ReadFault::Kind kind) {
+        if (fine && fault)
+            *fault = fault_at(text, at, kind);
+        fine = false;
+    };
+    QString section;
+    IniLine line;
+    int pos = 0;
+    while (next_line(text, pos, line)) {
+        const QStringRef whole_line = text.midRef(line.from, line.to - line.from);
+        if (whole_line.startsWith(QLatin1Char('['))) {
+            int end = whole_line.indexOf(QLatin1Char(']'));
+            if (end < 0) { // read to the line's end, as the toolkit does
+                broken(line.from, ReadFault::OpenSection);
+                end = whole_line.size();
             }
-            line = QStringRef(&joined);
-        }
-        const QStringRef bare = line.trimmed();
-        if (bare.isEmpty() || bare.startsWith(QLatin1Char(';')))
-            continue;
-        if (bare.startsWith(QLatin1Char('['))) {
-            const int end = bare.indexOf(QLatin1Char(']'));
-            if (end < 0) {
-                fine = false;
-                continue;
-            }
-            section = unescaped_key(bare.mid(1, end - 1).trimmed());
-            if (section.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0)
-                section.clear();
-            else if (section.compare(QLatin1String("%general"), Qt::CaseInsensitive) == 0)
-                section = section.mid(1);
+            section = section_name(whole_line.mid(1, end - 1));
             continue;
         }
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0) {
-            fine = false;
+        if (line.equals < 0) {
+            broken(line.from, ReadFault::NoEquals);
             continue;
         }
-        const QStringRef name = line.left(eq).trimmed();
+        const QStringRef name = without_blanks(text.midRef(line.from, line.equals - line.from));
         QString full;
         full.reserve(section.size() + 1 + name.size());
         if (!section.isEmpty())
@@ -296,7 +445,7 @@ bool parse_settings(const QString &text, QSettings::SettingsMap &map)
             full += unescaped_key(name);
         else
             full += name;
-        const QVariant value = value_of(line.mid(eq + 1, comment_at(line, eq + 1) - eq - 1),
+        const QVariant value = value_of(text.midRef(line.equals + 1, line.to - line.equals - 1),
                                         full.startsWith(QLatin1String("names/")));
         // The program writes its keys in order: each goes last, found at once.
         if (!map.isEmpty() && (--map.end()).key() < full)
@@ -307,34 +456,44 @@ bool parse_settings(const QString &text, QSettings::SettingsMap &map)
     return fine;
 }
 
-// The last text read and what it holds: a save reads the file it is about
-// to replace, which the settings read before.
-static QSettings::SettingsMap parsed(const QString &text, bool &fine)
+struct Reading
 {
-    static QString last_text;
-    static QSettings::SettingsMap last_map;
-    static bool last_fine = true;
-    if (text != last_text || last_text.isNull()) {
-        last_map.clear();
-        last_fine = parse_settings(text, last_map);
-        last_text = text;
+    QSettings::SettingsMap map;
+    ReadFault fault;
+};
+
+// The last file read and what it holds: a save reads the file it is about
+// to replace, which the settings read before.
+static const Reading &reading(const QByteArray &bytes)
+{
+    static QByteArray last_bytes;
+    static Reading last;
+    static bool read_once = false;
+    if (!read_once || bytes != last_bytes) {
+        int replaced = -1;
+        const QString text = settings_text(bytes, &replaced);
+        last = Reading();
+        parse_settings(text, last.map, &last.fault);
+        if (replaced >= 0
+            && (last.fault.line == 0 || line_number(text, replaced) <= last.fault.line))
+            last.fault = fault_at(text, replaced, ReadFault::Bytes);
+        last_bytes = bytes;
+        read_once = true;
     }
-    fine = last_fine;
-    return last_map;
+    return last;
 }
 
 QSettings::SettingsMap settings_map(const QByteArray &bytes)
 {
-    bool fine = true;
-    return parsed(settings_text(bytes), fine);
+    return reading(bytes).map;
 }
 
 static bool read_settings_device(QIODevice &device, QSettings::SettingsMap &map)
 {
-    bool fine = true;
-    map = parsed(settings_text(device.readAll()), fine);
+    const Reading &read = reading(device.readAll());
+    map = read.map;
     if (auto *file = qobject_cast<QFile *>(&device))
-        format_errors()[QFileInfo(*file).absoluteFilePath()] = !fine;
+        read_faults()[QFileInfo(*file).absoluteFilePath()] = read.fault;
     // A file read in part still gives what it holds; the error is told apart.
     return true;
 }
@@ -363,10 +522,14 @@ QString why_not_readable(const QString &path)
     return QStringLiteral("это не обычный файл, а канал или устройство");
 }
 
+ReadFault settings_fault(const QSettings &settings)
+{
+    return read_faults().value(QFileInfo(settings.fileName()).absoluteFilePath());
+}
+
 QSettings::Status settings_status(const QSettings &settings)
 {
     if (settings.status() != QSettings::NoError)
         return settings.status();
-    const QString path = QFileInfo(settings.fileName()).absoluteFilePath();
-    return format_errors().value(path) ? QSettings::FormatError : QSettings::NoError;
+    return settings_fault(settings).line > 0 ? QSettings::FormatError : QSettings::NoError;
 }

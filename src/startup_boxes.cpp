@@ -13,9 +13,27 @@
 #include <QFileInfo>
 #include <QSettings>
 
-// A file that could not be read whole is copied aside before any save
-// rewrites it without the lines that were lost.
-static void keep_broken_settings()
+static QString fault_text(const ReadFault &fault)
+{
+    const QString line
+        = QStringLiteral("строка %1 «%2»").arg(QString::number(fault.line), fault.text);
+    switch (fault.kind) {
+    case ReadFault::NoEquals:
+        return line + QStringLiteral(": в ней нет знака «=»");
+    case ReadFault::OpenSection:
+        return line + QStringLiteral(": в ней нет закрывающей скобки «]»");
+    case ReadFault::Bytes:
+        return line + QStringLiteral(": байты, которые не удалось прочитать, показаны знаком «")
+            + QChar(QChar::ReplacementCharacter) + QStringLiteral("»");
+    case ReadFault::None:
+        break;
+    }
+    return line;
+}
+
+// A file that was not read as it stands is copied aside before any save
+// rewrites it as it was read; the saves of this run leave the copy alone.
+static void keep_broken_settings(const ReadFault &fault)
 {
     const QString file = QStringLiteral("settings.cfg");
     const QString copy = file + QStringLiteral(".bak");
@@ -23,7 +41,8 @@ static void keep_broken_settings()
     const bool kept = QFile::copy(file, copy);
     broken_copy_in_backup = kept;
     result_box(QMessageBox::Warning,
-               QStringLiteral("Часть файла settings.cfg не удалось прочитать. ")
+               QStringLiteral("Часть файла settings.cfg не удалось прочитать (%1). ")
+                       .arg(fault_text(fault))
                    + (kept ? QStringLiteral("Его копия сохранена как settings.cfg.bak.")
                            : QStringLiteral("Сохранить его копию не удалось.")));
 }
@@ -83,7 +102,7 @@ bool settings_usable(QSettings &settings)
     // Only the settings object that read the file first sees its faults.
     const QSettings::Status status = settings_status(settings);
     if (status == QSettings::FormatError)
-        keep_broken_settings();
+        keep_broken_settings(settings_fault(settings));
     else if (status == QSettings::AccessError)
         tell_unreadable(QFileInfo(settings.fileName()));
 

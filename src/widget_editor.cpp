@@ -94,7 +94,13 @@ void Widget::store_typed_name()
     const int box = ui->comboBox->currentIndex();
     if (box < 0)
         return;
-    drug_name[box] = ui->lineEdit1->text();
+    drug_name[box] = name_in_field(*ui->lineEdit1, drug_name[box]);
+}
+
+QString name_in_field(const QLineEdit &field, const QString &stored)
+{
+    const QString text = field.text();
+    return text == stored.left(field.maxLength()) ? stored : text;
 }
 
 void Widget::on_Btn_CLR_clicked()

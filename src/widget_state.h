@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVector>
 
+class QLineEdit;
+
 struct HidCaps
 {
     unsigned short FeatureReportByteLength = 0;
@@ -20,6 +22,10 @@ extern HidCaps Caps;
 extern quint32 pdata;
 extern int datasize;
 extern QVector<QString> drug_name;
+// The name that the name field stands for, the box's name being `stored`:
+// the field holds at most 255 characters, so a longer name from the file
+// shows cut there and stays whole until the user changes the text.
+QString name_in_field(const QLineEdit &field, const QString &stored);
 extern QVector<unsigned int> u_time;
 extern QVector<unsigned char> is_used;
 // The slot words of the last complete read from the device: 0 is a slot

@@ -3,6 +3,7 @@
 // with enospc_shim preloaded, which fills the disk on request.
 
 #include "fake_hid.h"
+#include "schedule_window.h"
 #include "settings_file.h"
 #include "settings_read.h"
 #include "startup_boxes.h"
@@ -10,11 +11,13 @@
 #include "widget.h"
 #include "widget_state.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSettings>
 #include <QStorageInfo>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCodec>
@@ -38,6 +41,7 @@ private slots:
     void saves_what_the_toolkit_writes();
     void hand_edited_names_are_read_whole_data();
     void hand_edited_names_are_read_whole();
+    void long_names_stay_whole_until_edited();
     void nothing_is_written_outside_the_settings_folder();
     void same_size_saves_are_read_again_on_coarse_clocks();
     void full_tmpfs_keeps_the_old_file_data();
@@ -326,6 +330,13 @@ void TestSettingsFile::hand_edited_names_are_read_whole_data()
                                            << "Aspirin,  500 mg , x";
     QTest::newRow("a comment after the name") << counts + "[names]\nname1=Aspirin, 5 mg ; note\n"
                                               << "Aspirin, 5 mg";
+    QTest::newRow("quotes, then a comma") << counts + "[names]\nname1=Capsules \"Forte\", 500\n"
+                                          << "Capsules Forte, 500";
+    QTest::newRow("spaces after a quoted part kept") << counts + "[names]\nname1=\"a\" b  \n"
+                                                     << "ab  ";
+    QTest::newRow("a quote left open ends with its line")
+        << counts + "[names]\nname1=Capsules \"Forte, 500\nname2=x\n"
+        << "Capsules Forte, 500";
 }
 
 // As typed in an editor; the next save keeps the name as read.
@@ -346,6 +357,35 @@ void TestSettingsFile::hand_edited_names_are_read_whole()
     QScopedPointer<QSettings> again(open_settings(path));
     QCOMPARE(again->value("names/name1").toString(), name);
     QCOMPARE(again->value("NUM_BOX").toString(), QStringLiteral("2"));
+}
+
+// The field holds 255 characters; a longer name from the file is shown cut
+// there, and saved, shown and printed whole until the user changes it.
+void TestSettingsFile::long_names_stay_whole_until_edited()
+{
+    const QString name = QString::fromUtf8("Аспирин ").repeated(40).trimmed();
+    write_settings("[General]\nNUM_BOX=2\nNUM_BOX_CALL=3\n[names]\nname1=" + name.toUtf8() + "\n");
+    w.reset(new Widget);
+    QVERIFY(show_active(w.data()));
+    connect_device();
+    auto *field = child<QLineEdit>("lineEdit1");
+    QCOMPARE(field->text(), name.left(255));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, "x"); // the field is full
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(field->text(), name.left(255));
+    w->findChild<QAction *>("overview_action")->trigger(); // Расписание… in the menu
+    const auto *table = w->findChild<ScheduleWindow *>()->findChild<QTableWidget *>("table");
+    QCOMPARE(table->item(0, 1)->text(), name);
+    QCOMPARE(save_all().size(), 1);
+    QCOMPARE(settings_map(read_settings()).value("names/name1").toString(), name);
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(save_all().size(), 1);
+    QCOMPARE(settings_map(read_settings()).value("names/name1").toString(), name.left(254));
 }
 
 // The system's temp folder may be full or read-only while the settings

@@ -536,18 +536,41 @@ void TestStartup::missing_counts_are_named()
 
 void TestStartup::broken_settings_are_kept_aside_data()
 {
+    QTest::addColumn<QByteArray>("broken");
     QTest::addColumn<QByteArray>("earlier_copy"); // null: none
-    QTest::newRow("first break") << QByteArray();
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<QByteArray>("saved"); // what the save after it keeps
+    // A section header left open: the INI reader calls it a format error
+    // and reads the section's name to the line's end.
+    const QByteArray open_section
+        = FOUR_BY_THREE + "[names]\nname1=Kept\n[view\nh_offset=5\nw_offset=7\n";
+    const QString open_says = QStringLiteral(
+        "(строка 6 «[view»: в ней нет закрывающей скобки «]»). Его копия сохранена как "
+        "settings.cfg.bak.");
+    const QByteArray view = "[view]\nh_offset=5\nw_offset=7\n";
+    QTest::newRow("first break") << open_section << QByteArray() << open_says << view;
     QTest::newRow("a copy from an earlier break is replaced")
-        << QByteArray(FOUR_BY_THREE + "[names]\nname1=Older\n");
+        << open_section << QByteArray(FOUR_BY_THREE + "[names]\nname1=Older\n") << open_says
+        << view;
+    QTest::newRow("a line without =, after CR line ends")
+        << QByteArray("[General]\rNUM_BOX=4\rNUM_BOX_CALL=3\r[names]\rAspirin\r") << QByteArray()
+        << QStringLiteral("(строка 5 «Aspirin»: в ней нет знака «=»)") << FOUR_BY_THREE;
+    QTest::newRow("a byte of no encoding in a UTF-8 name")
+        << FOUR_BY_THREE + "[names]\nname1=" + QString::fromUtf8("Аспирин").toUtf8() + "\xFF\n"
+        << QByteArray()
+        << QStringLiteral("(строка 5 «name1=Аспирин\uFFFD»: байты, которые не удалось "
+                          "прочитать, показаны знаком «\uFFFD»)")
+        << QByteArray("name1=\\x410\\x441\\x43f\\x438\\x440\\x438\\x43d\\xfffd\n");
 }
 
+// Told once, before the window, naming the line; the copy keeps the file
+// as it was before the save that rewrites it.
 void TestStartup::broken_settings_are_kept_aside()
 {
+    QFETCH(QByteArray, broken);
     QFETCH(QByteArray, earlier_copy);
-    // A section header left open swallows the lines up to the next "]": the
-    // INI reader calls it a format error, and those lines would be lost.
-    const QByteArray broken = FOUR_BY_THREE + "[names\nname1=Kept\n[view]\nh_offset=5\n";
+    QFETCH(QString, says);
+    QFETCH(QByteArray, saved);
     QTemporaryDir dir;
     if (!earlier_copy.isNull()) {
         QFile older(dir.filePath("settings.cfg.bak"));
@@ -557,8 +580,10 @@ void TestStartup::broken_settings_are_kept_aside()
     const Run r = run(broken, nullptr, &dir);
     QCOMPARE(r.exit_code, 0);
     QCOMPARE(r.boxes_before_window.size(), 1);
-    QVERIFY2(r.boxes_before_window[0].contains("settings.cfg.bak"),
+    QVERIFY2(r.boxes_before_window[0].startsWith("Часть файла settings.cfg не удалось прочитать")
+                 && r.boxes_before_window[0].contains(says),
              qPrintable(r.boxes_before_window[0]));
+    QCOMPARE(r.box_texts.filter("settings.cfg.bak").size(), 1);
     QCOMPARE(r.out.value("box.icon").toInt(), int(QMessageBox::Warning));
     QCOMPARE(r.out.value("visible"), QStringLiteral("1"));
     QFile backup(dir.filePath("settings.cfg.bak"));
@@ -568,6 +593,7 @@ void TestStartup::broken_settings_are_kept_aside()
     QVERIFY2(r.closing_boxes.filter("Ошибка записи настроек").isEmpty(),
              qPrintable(r.closing_boxes.join('|')));
     QVERIFY(r.settings_after.contains("time12="));
+    QVERIFY2(r.settings_after.contains(saved), r.settings_after.constData());
 }
 
 // A file without read permission.
