@@ -31,7 +31,8 @@ bool schedule_from_settings(QSettings &settings, Schedule &s, QString &error)
         return false;
     }
     if (read_status == QSettings::FormatError) {
-        error = QStringLiteral("часть файла не удаётся прочитать");
+        error = QStringLiteral("часть файла не удаётся прочитать (%1)")
+                    .arg(fault_text(settings_fault(settings)));
         return false;
     }
     if (read_counts(settings, s.boxes, s.calls, &error) != Counts::Fit)

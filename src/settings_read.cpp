@@ -533,3 +533,21 @@ QSettings::Status settings_status(const QSettings &settings)
         return settings.status();
     return settings_fault(settings).line > 0 ? QSettings::FormatError : QSettings::NoError;
 }
+
+QString fault_text(const ReadFault &fault)
+{
+    const QString line
+        = QStringLiteral("строка %1 «%2»").arg(QString::number(fault.line), fault.text);
+    switch (fault.kind) {
+    case ReadFault::NoEquals:
+        return line + QStringLiteral(": в ней нет знака «=»");
+    case ReadFault::OpenSection:
+        return line + QStringLiteral(": в ней нет закрывающей скобки «]»");
+    case ReadFault::Bytes:
+        return line + QStringLiteral(": байты, которые не удалось прочитать, показаны знаком «")
+            + QChar(QChar::ReplacementCharacter) + QStringLiteral("»");
+    case ReadFault::None:
+        break;
+    }
+    return line;
+}

@@ -30,6 +30,9 @@ struct ReadFault
 // What the last read of the file of `settings` could not read as it stands.
 ReadFault settings_fault(const QSettings &settings);
 
+// Which line `fault` is and what is wrong with it, for the user.
+QString fault_text(const ReadFault &fault);
+
 // What the last read of the file found: the toolkit's AccessError, or
 // FormatError for a line that was not read as it stands.
 QSettings::Status settings_status(const QSettings &settings);

@@ -13,24 +13,6 @@
 #include <QFileInfo>
 #include <QSettings>
 
-static QString fault_text(const ReadFault &fault)
-{
-    const QString line
-        = QStringLiteral("строка %1 «%2»").arg(QString::number(fault.line), fault.text);
-    switch (fault.kind) {
-    case ReadFault::NoEquals:
-        return line + QStringLiteral(": в ней нет знака «=»");
-    case ReadFault::OpenSection:
-        return line + QStringLiteral(": в ней нет закрывающей скобки «]»");
-    case ReadFault::Bytes:
-        return line + QStringLiteral(": байты, которые не удалось прочитать, показаны знаком «")
-            + QChar(QChar::ReplacementCharacter) + QStringLiteral("»");
-    case ReadFault::None:
-        break;
-    }
-    return line;
-}
-
 // A file that was not read as it stands is copied aside before any save
 // rewrites it as it was read; the saves of this run leave the copy alone.
 static void keep_broken_settings(const ReadFault &fault)

@@ -332,7 +332,11 @@ void TestCommandLine::failures_data()
     QTest::newRow("a file that cannot be read whole")
         << counts + "[names\nname1=x\n"
         << QStringList {"--schedule-csv", "a.csv"} << "settings.cfg"
-        << "часть файла не удаётся прочитать";
+        << "часть файла не удаётся прочитать (строка 4 «[names»: в ней нет закрывающей скобки «]»)";
+    QTest::newRow("a byte of no encoding")
+        << counts + "[names]\nname1=Аспирин\n; \xff\n"
+        << QStringList {"--schedule-csv", "a.csv"} << "settings.cfg"
+        << "часть файла не удаётся прочитать (строка 6 «; \uFFFD»: байты";
     QTest::newRow("CSV into a missing folder")
         << counts << QStringList {"--schedule-csv", "missing/a.csv"} << "missing/a.csv"
         << "папка missing не существует";
