@@ -116,9 +116,14 @@ bool save_settings(QSettings &settings, const SettingsValues &values, bool must_
     if (!settings_ini(settings_map(old), values, file.absolutePath(), bytes, why))
         return false;
 
-    if (exists && !broken_copy_in_backup && !keep_backup(file.filePath(), old, why)) {
-        why = QStringLiteral("копию settings.cfg.bak сохранить не удалось: ") + why;
-        return false;
+    if (exists && !broken_copy_in_backup) {
+        if (!keep_backup(file.filePath(), old, why)) {
+            why = QStringLiteral("копию settings.cfg.bak сохранить не удалось: ") + why;
+            return false;
+        }
+        // Broken by hand while the program ran: the next save would
+        // replace the only copy of the lines this one cannot carry over.
+        broken_copy_in_backup = settings_fault(old).kind != ReadFault::None;
     }
     bool replaced = false;
     if (!write_durably(file.filePath(), bytes, why, replaced)) {

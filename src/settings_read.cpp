@@ -488,6 +488,11 @@ QSettings::SettingsMap settings_map(const QByteArray &bytes)
     return reading(bytes).map;
 }
 
+ReadFault settings_fault(const QByteArray &bytes)
+{
+    return reading(bytes).fault;
+}
+
 static bool read_settings_device(QIODevice &device, QSettings::SettingsMap &map)
 {
     const Reading &read = reading(device.readAll());

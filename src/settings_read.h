@@ -47,6 +47,9 @@ QString settings_text(const QByteArray &bytes, int *replaced = nullptr);
 // What the file's bytes hold, as the settings object reads them.
 QSettings::SettingsMap settings_map(const QByteArray &bytes);
 
+// The first line of the file's bytes that is not read as it stands.
+ReadFault settings_fault(const QByteArray &bytes);
+
 // The INI text as the toolkit's reader reads it, except that a medicine
 // name is read whole, commas and all. False when a line makes no sense;
 // `fault`, if given, then names the first such line.

@@ -49,6 +49,7 @@ private slots:
     void backup_holds_the_previous_generation();
     void read_only_backup_is_replaced();
     void copy_of_an_unreadable_file_stays_for_the_run();
+    void file_broken_while_running_keeps_its_copy();
     void short_read_of_the_old_file_saves_nothing();
     void keys_the_program_does_not_write_survive();
     void vanished_file_or_folder_is_not_made_again_data();
@@ -548,6 +549,16 @@ void TestSettingsFile::copy_of_an_unreadable_file_stays_for_the_run()
     QCOMPARE(save_all().size(), 1);
     QCOMPARE(save_all().size(), 1);
     QVERIFY(read_settings().contains("name1=\\x410"));
+    QCOMPARE(bytes_of("settings.cfg.bak"), broken);
+}
+
+// Broken by hand while the program runs: the copy outlives the next save.
+void TestSettingsFile::file_broken_while_running_keeps_its_copy()
+{
+    const QByteArray broken = OLD + "[names\nname2=lost\n";
+    write_settings(broken);
+    QCOMPARE(save_all().size(), 1);
+    QCOMPARE(save_all().size(), 1);
     QCOMPARE(bytes_of("settings.cfg.bak"), broken);
 }
 
