@@ -26,6 +26,16 @@ void ScheduleWindow::hook_up_editing()
     delegate->step = [this](int direction) { step(direction); };
 }
 
+// The table goes after this window's own part, and an entry still open
+// would then be stored into a window half gone: it is dropped instead.
+ScheduleWindow::~ScheduleWindow()
+{
+    delegate->refusal = nullptr;
+    delegate->store = nullptr;
+    delegate->refused = nullptr;
+    delegate->step = nullptr;
+}
+
 // The slot of a call cell; -1 for the number and the name.
 int ScheduleWindow::slot_at(const QModelIndex &index) const
 {

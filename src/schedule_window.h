@@ -42,6 +42,7 @@ class ScheduleWindow : public QWidget
 public:
     // `main_window` is the Widget whose schedule this shows and edits.
     explicit ScheduleWindow(QWidget *main_window);
+    ~ScheduleWindow() override;
 
     // Reads the schedule again and shows it.
     void refresh();

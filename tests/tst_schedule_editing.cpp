@@ -85,6 +85,8 @@ private slots:
     void differences_list_at_most_20_data();
     void differences_list_at_most_20();
     void boxes_without_calls_take_names_only();
+    void entry_open_when_the_program_ends_data();
+    void entry_open_when_the_program_ends();
 
 private:
     void start(const QByteArray &ini);
@@ -781,4 +783,44 @@ void TestScheduleEditing::boxes_without_calls_take_names_only()
 }
 
 QTEST_MAIN(TestScheduleEditing)
+void TestScheduleEditing::entry_open_when_the_program_ends_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("confirmed"); // closed with Да, or the window just goes
+    QTest::newRow("a call, closed with Да") << 2 << true;
+    QTest::newRow("a name, closed with Да") << 1 << true;
+    QTest::newRow("a call, the window gone") << 2 << false;
+    QTest::newRow("a name, the window gone") << 1 << false;
+}
+
+// Closing asks first, and the question takes the focus from the entry,
+// which is then taken and saved like any other. A window destroyed with
+// the entry still open drops it, and touches nothing on its way out.
+void TestScheduleEditing::entry_open_when_the_program_ends()
+{
+    QFETCH(int, column);
+    QFETCH(bool, confirmed);
+    QVERIFY(open());
+    table()->setCurrentCell(1, column);
+    const State before = State::now();
+    type(column == 1 ? "Omeprazol" : "1330");
+    QVERIFY(cell_editor());
+    if (!confirmed) {
+        overview = nullptr;
+        w.reset();
+        QVERIFY(State::now() == before);
+        return;
+    }
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Да")).then(BoxAnswerer::click("Ok"));
+    QVERIFY(w->close());
+    QSettings saved("settings.cfg", QSettings::IniFormat);
+    if (column == 1) {
+        QCOMPARE(saved.value("names/name2").toString(), QStringLiteral("Omeprazol"));
+    } else {
+        QCOMPARE(saved.value("used/use3").toString(), QStringLiteral("1"));
+        QCOMPARE(time_of(saved.value("times/time3").toUInt()), QTime(13, 30));
+    }
+}
+
 #include "tst_schedule_editing.moc"
