@@ -132,9 +132,11 @@ mkdir -p "$folder"
 printf '[General]\r\nNUM_BOX=2\r\nNUM_BOX_CALL=5\r\n[names]\r\nname1=Aspirin' > "$work/user.cfg"
 cp -- "$work/user.cfg" "$folder/settings.cfg"
 start_user_folder() {
+    shown=0
     (unset XDG_DATA_HOME QT_QPA_PLATFORM; HOME=$home; export HOME
-        window_shows '^Vellomin$' vellomin-launch) || fail "vellomin-launch did not start ($1)"
+        window_shows '^Vellomin$' vellomin-launch) && shown=1
     cmp -s "$work/user.cfg" "$folder/settings.cfg" || fail "the user's settings.cfg changed ($1)"
+    [ "$shown" = 1 ] || fail "vellomin-launch did not start ($1)"
 }
 start_user_folder "first start"
 echo "== apt-get install --reinstall"
