@@ -99,11 +99,13 @@ cp -- "$source_dir/samples/settings.cfg" "$source_dir/samples/style.qss" "$work/
 echo "started"
 
 # Starts "$2 ..." on a virtual display and waits up to 30 s for a window whose
-# title matches $1, then ends it. Fails when no such window shows.
+# title matches $1, then ends it. Fails when no such window shows. xdotool
+# matches the title that Qt writes in the program's locale, which under C
+# loses the Cyrillic, so the program runs in a UTF-8 one, as on a desktop.
 window_shows() {
     xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
         title=$1; shift
-        "$@" & app=$!
+        LC_ALL=C.UTF-8 "$@" & app=$!
         id=$(timeout 30 xdotool search --sync --onlyvisible --name "$title" | head -n 1)
         kill "$app" 2>/dev/null || true
         wait "$app" 2>/dev/null || true
