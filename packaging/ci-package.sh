@@ -1,6 +1,8 @@
 #!/bin/sh
-# Builds the Debian package, installs it, starts the installed program once
-# and removes the package again, checking that nothing it installed is left.
+# Builds the Debian package, installs it, starts the installed program, and
+# removes the package again, checking that nothing it installed is left. The
+# launcher's first start must ask for the counts, and a user's settings.cfg
+# must come through a start and a reinstall byte for byte.
 # Run as root on Debian 12; exits non-zero on the first failure.
 set -eu
 
@@ -96,14 +98,54 @@ cp -- "$source_dir/samples/settings.cfg" "$source_dir/samples/style.qss" "$work/
 (cd "$work/run" && run_for_a_while /usr/bin/vellomin)
 echo "started"
 
-echo "== start vellomin-launch (offscreen, fresh home)"
-mkdir "$work/home"
-(unset XDG_DATA_HOME; HOME="$work/home"; export HOME; run_for_a_while vellomin-launch)
-for name in settings.cfg style.qss; do
-    cmp -s "/usr/share/doc/vellomin/$name" "$work/home/.local/share/vellomin/$name" \
-        || fail "the launcher did not copy $name"
-done
-echo "started, user folder seeded"
+# Starts "$2 ..." on a virtual display and waits up to 30 s for a window whose
+# title matches $1, then ends it. Fails when no such window shows. xdotool
+# matches the title that Qt writes in the program's locale, which under C
+# loses the Cyrillic, so the program runs in a UTF-8 one, as on a desktop.
+window_shows() {
+    xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+        title=$1; shift
+        LC_ALL=C.UTF-8 "$@" & app=$!
+        id=$(timeout 30 xdotool search --sync --onlyvisible --name "$title" | head -n 1)
+        kill "$app" 2>/dev/null || true
+        wait "$app" 2>/dev/null || true
+        [ -n "$id" ]' sh "$@"
+}
+
+echo "== vellomin-launch, fresh home: the first start asks for the counts"
+home="$work/home"
+mkdir "$home"
+(unset XDG_DATA_HOME QT_QPA_PLATFORM; HOME=$home; export HOME
+    window_shows '^Ячейки и сигналы устройства' vellomin-launch) \
+    || fail "the first start of vellomin-launch did not ask for the counts"
+folder="$home/.local/share/vellomin"
+cmp -s /usr/share/doc/vellomin/style.qss "$folder/style.qss" \
+    || fail "the launcher did not copy style.qss"
+grep -qx 'h_offset=100' "$folder/settings.cfg" && grep -qx 'w_offset=50' "$folder/settings.cfg" \
+    || fail "the launcher did not give settings.cfg the window's place"
+echo "asked, user folder seeded"
+
+# The user's own file, as a user's editor may leave it: other counts, CRLF,
+# no last line end.
+echo "== vellomin-launch, a user's settings.cfg: left as it is"
+home="$work/home-user"
+folder="$home/.local/share/vellomin"
+mkdir -p "$folder"
+printf '[General]\r\nNUM_BOX=2\r\nNUM_BOX_CALL=5\r\n[names]\r\nname1=Aspirin' > "$work/user.cfg"
+cp -- "$work/user.cfg" "$folder/settings.cfg"
+start_user_folder() {
+    shown=0
+    (unset XDG_DATA_HOME QT_QPA_PLATFORM; HOME=$home; export HOME
+        window_shows '^Vellomin$' vellomin-launch) && shown=1
+    cmp -s "$work/user.cfg" "$folder/settings.cfg" || fail "the user's settings.cfg changed ($1)"
+    [ "$shown" = 1 ] || fail "vellomin-launch did not start ($1)"
+}
+start_user_folder "first start"
+echo "== apt-get install --reinstall"
+(cd "$work/build" && apt_get install -y -q --reinstall "./$(basename -- "$deb")") \
+    || fail "apt-get install --reinstall"
+start_user_folder "after reinstalling"
+echo "the user's settings.cfg is byte for byte as it was"
 
 echo "== apt-get remove"
 apt_get remove -y -q vellomin || fail "apt-get remove"

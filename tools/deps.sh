@@ -82,6 +82,13 @@ if [ -z "$missing" ]; then
 fi
 
 if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+        self="$(cd "$(dirname "$0")" && pwd)/deps.sh"
+        echo "deps: installing the $purpose packages needs root and there is no sudo:" \
+            "run su -c '$self $purpose' (root's password), or as root install sudo" \
+            "and add $(id -un) to the sudo group, then run this again" >&2
+        exit 1
+    fi
     exec sudo VELLOMIN_QUIET="${VELLOMIN_QUIET:-0}" "$0" "$@"
 fi
 export DEBIAN_FRONTEND=noninteractive
