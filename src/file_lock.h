@@ -19,8 +19,9 @@ public:
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
 
-    // Busy while another running process holds it; Unavailable when no
-    // lock can be made there (a read-only folder, say).
+    // Busy while another running process holds it, or keeps removing it
+    // before our lock holds; Unavailable when no lock can be made there (a
+    // read-only folder, say).
     Result take();
 
 private:

@@ -48,5 +48,6 @@ FileLock::Result FileLock::take()
         }
         ::close(fd);
     }
-    return Unavailable;
+    // Removed under us every time: another instance is at work on it.
+    return Busy;
 }

@@ -20,6 +20,8 @@
 // Runs once, just before the next lock is taken: what another instance may
 // do between a lock file's open and its lock.
 static std::function<void()> before_next_flock;
+// Runs before every lock until cleared.
+static std::function<void()> before_every_flock;
 
 extern "C" int flock(int fd, int operation)
 {
@@ -29,6 +31,8 @@ extern "C" int flock(int fd, int operation)
         before_next_flock = nullptr;
         step();
     }
+    if (before_every_flock)
+        before_every_flock();
     return real(fd, operation);
 }
 
@@ -66,6 +70,7 @@ class TestFolderLock : public QObject
 private slots:
     void second_instance_is_refused();
     void lock_file_removed_before_its_lock_is_not_taken();
+    void lock_file_removed_under_every_attempt_is_busy();
     void lock_of_a_killed_program_is_taken_over_data();
     void lock_of_a_killed_program_is_taken_over();
     void what_holds_the_lock_name_is_told_data();
@@ -155,6 +160,19 @@ void TestFolderLock::lock_file_removed_before_its_lock_is_not_taken()
     QVERIFY(!holder);
     FileLock third(name);
     QCOMPARE(third.take(), FileLock::Busy);
+}
+
+// Something keeps removing the name between our open and our lock: that is
+// another instance at work, and the folder must not open unlocked.
+void TestFolderLock::lock_file_removed_under_every_attempt_is_busy()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("settings.cfg.lock");
+    before_every_flock = [&name] { QFile::remove(name); };
+    FileLock lock(name);
+    const FileLock::Result taken = lock.take();
+    before_every_flock = nullptr;
+    QCOMPARE(taken, FileLock::Busy);
 }
 
 void TestFolderLock::lock_of_a_killed_program_is_taken_over_data()
