@@ -25,13 +25,14 @@ void set_font_on_children(QWidget *window, const QFont &font)
         child->setFont(font);
 }
 
-void result_box(QMessageBox::Icon icon, const QString &text)
+void result_box(QMessageBox::Icon icon, const QString &text, Qt::TextFormat format)
 {
     QMessageBox msinfo;
     msinfo.setFont(msg_fnt);
     QPushButton *ok = msinfo.addButton(QStringLiteral("Ok"), QMessageBox::AcceptRole);
     ok->setFont(msg_fnt);
     msinfo.setIcon(icon);
+    msinfo.setTextFormat(format);
     msinfo.setText(text);
     msinfo.exec();
 }

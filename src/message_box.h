@@ -14,7 +14,7 @@ void set_up_message_font();
 void set_font_on_children(QWidget *window, const QFont &font);
 
 // A box with one "Ok" button, in the message font, shown modally.
-void result_box(QMessageBox::Icon icon, const QString &text);
+void result_box(QMessageBox::Icon icon, const QString &text, Qt::TextFormat format = Qt::AutoText);
 
 // The same for a text too long for a message box, which wraps at 500 px and
 // grows past the bottom of the screen: a dialog as wide as the screen allows,
