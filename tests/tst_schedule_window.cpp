@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
@@ -356,12 +357,20 @@ void TestScheduleWindow::help_box_data()
     QTest::newRow("sample style sheet") << true;
 }
 
-// Also run on a screen of 1024x768 and at 150 % of it.
+// Also run on a screen of 1024x768, at 150 % of it, and on 1366x768 at
+// 125 %, in the narrow face the program takes on Linux.
 void TestScheduleWindow::help_box()
 {
     QFETCH(bool, sheet);
     if (sheet)
         qApp->setStyleSheet(sample_style_sheet());
+    const QFont face = qApp->font();
+    if (qEnvironmentVariableIsSet("VELLOMIN_NARROW_FACE")) {
+        QFont narrow = face;
+        narrow.setFamily(QStringLiteral("DejaVu Sans Condensed"));
+        qApp->setFont(narrow);
+    }
+    auto restore = qScopeGuard([face] { qApp->setFont(face); });
     BoxAnswerer answerer;
     HelpFit fit;
     answerer.then(BoxAnswerer::click("Ok"), [&] { fit = help_fit(); });
@@ -376,8 +385,8 @@ void TestScheduleWindow::help_box()
                             .arg(fit.area.height())));
     QVERIFY(!fit.ok.isEmpty());
     QVERIFY(fit.frame.contains(fit.ok));
-    // Scrolling only on a screen smaller than that.
-    if (fit.area.width() >= 1024 && fit.area.height() >= 768)
+    // Scrolling only on a screen smaller than those.
+    if (fit.area.width() >= 1024 && fit.area.height() >= 614)
         QVERIFY(fit.whole_text);
     for (const char *part :
          {"connect_established.png", "go_down_blue.png", "check.png", "edit_2delete.png",
