@@ -357,8 +357,18 @@ edit_and_close() {
     result=$(wait_window 30 "$main") || fail "$tag: no result box after \"Да\""
     shot "$tag-result-box"
     press "$result"
+    answered=$(date +%s%N)
     wait_exit 60 "$status_file" || fail "$tag: still running after the result box"
     [ "$(cat "$status_file")" = 0 ] || fail "$tag: exit status $(cat "$status_file")"
+    # The save follows the answer, and then the program ends at once. wine
+    # on this display, which has no window manager, waits 2 s for one at
+    # each window it hides (the box, then the main window): its time is
+    # told, not held to that. Started from the shortcut, the status is
+    # that of "start", which does not wait for the program.
+    ended_ms=$((($(date +%s%N) - answered) / 1000000))
+    [ "$tag" != linux ] || [ "$ended_ms" -le 1000 ] ||
+        fail "$tag: the program ended $ended_ms ms after the result box"
+    [ "$tag" = wine ] || say "$tag: ended $ended_ms ms after the result box"
 }
 
 # --- the first start ------------------------------------------------------------
