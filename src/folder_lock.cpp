@@ -6,6 +6,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+// The folder on a line of its own that never breaks: the box would wrap a
+// path after "C:" or at a space in a user's name.
+static QString already_open_text(const QString &folder)
+{
+    return QStringLiteral("<p style=\"margin:0\">Программа уже открыта для папки</p>"
+                          "<p style=\"margin:0; white-space:pre\">%1.</p>")
+        .arg(folder.toHtmlEscaped());
+}
+
 std::unique_ptr<FileLock> lock_working_folder(const QString &settings_path)
 {
     auto lock = std::make_unique<FileLock>(settings_path + QStringLiteral(".lock"));
@@ -32,7 +41,6 @@ std::unique_ptr<FileLock> lock_working_folder(const QString &settings_path)
                        + QStringLiteral(" Если программа для этой папки не открыта, удалите "
                                         "этот файл."));
     else
-        result_box(QMessageBox::Information,
-                   QStringLiteral("Программа уже открыта для папки %1.").arg(folder));
+        result_box(QMessageBox::Information, already_open_text(folder), Qt::RichText);
     return nullptr;
 }

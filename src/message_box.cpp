@@ -25,13 +25,14 @@ void set_font_on_children(QWidget *window, const QFont &font)
         child->setFont(font);
 }
 
-void result_box(QMessageBox::Icon icon, const QString &text)
+void result_box(QMessageBox::Icon icon, const QString &text, Qt::TextFormat format)
 {
     QMessageBox msinfo;
     msinfo.setFont(msg_fnt);
     QPushButton *ok = msinfo.addButton(QStringLiteral("Ok"), QMessageBox::AcceptRole);
     ok->setFont(msg_fnt);
     msinfo.setIcon(icon);
+    msinfo.setTextFormat(format);
     msinfo.setText(text);
     msinfo.exec();
 }
@@ -39,16 +40,21 @@ void result_box(QMessageBox::Icon icon, const QString &text)
 // As wide as some 70 characters, which read best, and at most nine tenths
 // of the screen each way, leaving room for the window manager's frame; on the
 // screen under the pointer, where the dialog will show.
-static QSize long_box_size(const QLabel *text, int beside, int below)
+static QSize long_box_size(const QLabel *text, int beside, int below, bool &fits)
 {
     const QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
     const QRect area = (screen ? screen : QGuiApplication::primaryScreen())->availableGeometry();
-    const int width
-        = qMin(area.width() * 9 / 10, 70 * text->fontMetrics().averageCharWidth() + beside);
-    return QSize(width, qMin(area.height() * 9 / 10, text->heightForWidth(width - beside) + below));
+    const QSize most = area.size() * 9 / 10;
+    int width = qMin(most.width(), 70 * text->fontMetrics().averageCharWidth() + beside);
+    // On a wide and low screen, longer lines rather than a scroll bar.
+    if (text->heightForWidth(width - beside) + below > most.height())
+        width = most.width();
+    const int height = text->heightForWidth(width - beside) + below;
+    fits = height <= most.height();
+    return QSize(width, qMin(most.height(), height));
 }
 
-void long_result_box(QMessageBox::Icon icon, const QString &text)
+void long_result_box(QMessageBox::Icon icon, const QString &text, const QString &columns)
 {
     QDialog box;
     box.setWindowTitle(QGuiApplication::applicationDisplayName());
@@ -84,9 +90,18 @@ void long_result_box(QMessageBox::Icon icon, const QString &text)
 
     box.ensurePolished(); // the style sheet's sizes
     const QMargins m = layout->contentsMargins();
-    box.resize(long_box_size(
-        label, picture->sizeHint().width() + layout->horizontalSpacing() + m.left() + m.right(),
-        buttons->sizeHint().height() + layout->verticalSpacing() + m.top() + m.bottom()));
+    const int beside
+        = picture->sizeHint().width() + layout->horizontalSpacing() + m.left() + m.right();
+    const int below
+        = buttons->sizeHint().height() + layout->verticalSpacing() + m.top() + m.bottom();
+    bool fits = false;
+    QSize size = long_box_size(label, beside, below, fits);
+    if (!fits && !columns.isEmpty()) {
+        label->setText(columns);
+        box.setProperty("text", columns);
+        size = long_box_size(label, beside, below, fits);
+    }
+    box.resize(size);
     box.exec();
 }
 

@@ -14,13 +14,15 @@ void set_up_message_font();
 void set_font_on_children(QWidget *window, const QFont &font);
 
 // A box with one "Ok" button, in the message font, shown modally.
-void result_box(QMessageBox::Icon icon, const QString &text);
+void result_box(QMessageBox::Icon icon, const QString &text, Qt::TextFormat format = Qt::AutoText);
 
 // The same for a text too long for a message box, which wraps at 500 px and
 // grows past the bottom of the screen: a dialog as wide as the screen allows,
 // scrolling only when even that is too short. It has a message box's "text"
-// and "icon" properties.
-void long_result_box(QMessageBox::Icon icon, const QString &text);
+// and "icon" properties. `columns`, when given, is the same text laid out
+// in columns, shown instead on a screen too low for `text`.
+void long_result_box(QMessageBox::Icon icon, const QString &text,
+                     const QString &columns = QString());
 
 // "Да" and "Нет", in the message font, shown modally; true for "Да". With
 // `no_by_default`, Enter and Escape both answer "Нет", for a question whose

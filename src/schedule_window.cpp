@@ -468,6 +468,8 @@ void print_schedule_dialog(QWidget *main_window)
         print_schedule_on(printer, s);
 }
 
+// On a low screen (1366x768 at 125 %) the help goes into two columns,
+// the legend and the order of work beside the rest, and needs no scrolling.
 void show_help()
 {
     static const char *const icons[][2] = {
@@ -476,26 +478,40 @@ void show_help()
         {"check", "Сохранить все: в устройство и в settings.cfg."},
         {"edit_2delete", "Очистить название лекарства."},
     };
-    QString text = QStringLiteral("<table cellpadding=2>");
+    QString legend = QStringLiteral("<table cellpadding=2>");
     for (const auto &icon : icons)
-        text += QStringLiteral("<tr><td><img src=\":/images/images/%1.png\" width=32 height=32>"
-                               "</td><td>%2</td></tr>")
-                    .arg(QLatin1String(icon[0]), QString::fromUtf8(icon[1]));
-    text += QStringLiteral(
-        "<tr><td align=center>☑</td><td>Флажок слева: сигнал включён.</td></tr>"
-        "</table>"
-        "<p>Порядок: подключите устройство → задайте время, включите сигналы, введите "
+        legend += QStringLiteral("<tr><td><img src=\":/images/images/%1.png\" width=24 height=24>"
+                                 "</td><td>%2</td></tr>")
+                      .arg(QLatin1String(icon[0]), QString::fromUtf8(icon[1]));
+    legend
+        += QStringLiteral("<tr><td align=center>☑</td><td>Флажок слева: сигнал включён.</td></tr>"
+                          "</table>");
+    static const char *const paragraphs[] = {
+        "Порядок: подключите устройство → задайте время, включите сигналы, введите "
         "названия → сохраните всё. Прочитать и сохранить можно только после "
-        "подключения.</p>"
-        "<p>Закрытие окна: после «Да» всё уходит в устройство и в settings.cfg.</p>"
-        "<p>Сигналы повторяются каждый день.</p>"
-        "<p>F1 — справка, F2 — расписание, Ctrl+S — сохранить в settings.cfg без "
-        "устройства. Правая кнопка мыши на окне — меню.</p>"
-        "<p>В расписании наберите время (8, 14, 930, 9:30) или название прямо в ячейке. "
+        "подключения.",
+        "Закрытие окна: после «Да» всё уходит в устройство и в settings.cfg.",
+        "Сигналы повторяются каждый день.",
+        "F1 — справка, F2 — расписание, Ctrl+S — сохранить в settings.cfg без "
+        "устройства. Правая кнопка мыши на окне — меню.",
+        "В расписании наберите время (8, 14, 930, 9:30) или название прямо в ячейке. "
         "Tab, Shift+Tab — дальше, назад; пробел — вкл./выкл.; Delete — выкл.; Enter — к "
         "сигналу; Esc — закрыть; Ctrl+N — N раз в день; Ctrl+Shift+C — время во все "
-        "ячейки.</p>");
-    long_result_box(QMessageBox::Information, text);
+        "ячейки.",
+    };
+    QStringList p;
+    for (const char *paragraph : paragraphs)
+        p << QStringLiteral("<p style=\"margin-top:8px; margin-bottom:0\">%1</p>")
+                 .arg(QString::fromUtf8(paragraph));
+    // The columns about as tall as each other.
+    const QString left = legend + p[0] + p[2];
+    const QString right = p[1] + p[3] + p[4];
+    long_result_box(
+        QMessageBox::Information, legend + p.join(QString()),
+        QStringLiteral("<table width=\"100%\" cellspacing=0><tr>"
+                       "<td width=\"50%\" valign=top style=\"padding-right:16px\">%1</td>"
+                       "<td width=\"50%\" valign=top>%2</td></tr></table>")
+            .arg(left, right));
 }
 
 // On the window itself, so that F1 and F2 work whatever has the focus.

@@ -7,9 +7,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <dlfcn.h>
@@ -36,6 +41,32 @@ extern "C" int flock(int fd, int operation)
     return real(fd, operation);
 }
 
+// The line of `box`'s text, as laid out at its width, where `part` begins.
+static QString line_with(const QMessageBox *box, const QString &part)
+{
+    const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QTextDocument doc;
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(label->font());
+    if (label->textFormat() == Qt::RichText
+        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+        doc.setHtml(label->text());
+    else
+        doc.setPlainText(label->text());
+    doc.setTextWidth(label->contentsRect().width());
+    doc.size(); // lays it out
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const int at = block.text().indexOf(part);
+        if (at < 0)
+            continue;
+        const QTextLine line = block.layout()->lineForTextPosition(at);
+        if (!line.isValid())
+            break;
+        return block.text().mid(line.textStart(), line.textLength());
+    }
+    return QString();
+}
+
 // In the child: report each box and answer it with its first button; report
 // the window once it is up, then close it with "Да" unless told to hold
 // (--hold: keep the window open until killed).
@@ -45,7 +76,9 @@ static void child_hook()
         return;
     auto *answerer = new BoxAnswerer;
     answerer->then([](QMessageBox *box) {
-        printf("box.text=%s\nbox.icon=%d\n", box->text().toUtf8().constData(), int(box->icon()));
+        printf("box.text=%s\nbox.icon=%d\nbox.folder_line=%s\n", box->text().toUtf8().constData(),
+               int(box->icon()),
+               line_with(box, QDir::toNativeSeparators(QDir::currentPath())).toUtf8().constData());
         fflush(stdout);
         BoxAnswerer::click(box->buttons().value(0)->text())(box);
     });
@@ -107,9 +140,13 @@ static bool window_up(QProcess &child)
     return true;
 }
 
+// A user's name with a space in the path: a box that wraps its text breaks
+// the path there.
 void TestFolderLock::second_instance_is_refused()
 {
-    QTemporaryDir dir, other;
+    QTemporaryDir parent, other;
+    QVERIFY(QDir(parent.path()).mkdir(QStringLiteral("Иван Петров")));
+    QTemporaryDir dir(parent.filePath(QStringLiteral("Иван Петров/Vellomin-XXXXXX")));
     put_settings(dir);
     put_settings(other);
     QProcess first;
@@ -126,9 +163,10 @@ void TestFolderLock::second_instance_is_refused()
     start(second, dir, false);
     const ProgramRun refused = finish_program(second);
     QVERIFY(refused.exit_code > 0);
-    QCOMPARE(
-        refused.out.value("box.text"),
-        QString("Программа уже открыта для папки %1.").arg(QDir::toNativeSeparators(dir.path())));
+    const QString folder = QDir::toNativeSeparators(dir.path());
+    QCOMPARE(refused.out.value("box.folder_line"), folder + '.');
+    QCOMPARE(QTextDocumentFragment::fromHtml(refused.out.value("box.text")).toPlainText(),
+             QString("Программа уже открыта для папки\n%1.").arg(folder));
     QCOMPARE(refused.out.value("box.icon").toInt(), int(QMessageBox::Information));
     QVERIFY(!refused.out.contains("visible"));
     QCOMPARE(bytes_of(dir.filePath("settings.cfg")), SETTINGS);

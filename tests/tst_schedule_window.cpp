@@ -2,6 +2,8 @@
 // context menu, following edits, going to a slot; the device check against
 // the test double; the help box and the print command.
 
+#include "counts_dialog.h"
+#include "day_dialog.h"
 #include "fake_hid.h"
 #include "schedule_window.h"
 #include "support.h"
@@ -18,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
@@ -52,6 +56,8 @@ private slots:
     void help_closes_by_keys_data();
     void help_closes_by_keys();
     void print_without_a_printer_says_so();
+    void buttons_give_their_words_room_data();
+    void buttons_give_their_words_room();
 
 private:
     ScheduleWindow *open_by_f2();
@@ -350,12 +356,20 @@ void TestScheduleWindow::help_box_data()
     QTest::newRow("sample style sheet") << true;
 }
 
-// Also run on a screen of 1024x768 and at 150 % of it.
+// Also run on a screen of 1024x768, at 150 % of it, and on 1366x768 at
+// 125 %, in the narrow face the program takes on Linux.
 void TestScheduleWindow::help_box()
 {
     QFETCH(bool, sheet);
     if (sheet)
         qApp->setStyleSheet(sample_style_sheet());
+    const QFont face = qApp->font();
+    if (qEnvironmentVariableIsSet("VELLOMIN_NARROW_FACE")) {
+        QFont narrow = face;
+        narrow.setFamily(QStringLiteral("DejaVu Sans Condensed"));
+        qApp->setFont(narrow);
+    }
+    auto restore = qScopeGuard([face] { qApp->setFont(face); });
     BoxAnswerer answerer;
     HelpFit fit;
     answerer.then(BoxAnswerer::click("Ok"), [&] { fit = help_fit(); });
@@ -370,8 +384,8 @@ void TestScheduleWindow::help_box()
                             .arg(fit.area.height())));
     QVERIFY(!fit.ok.isEmpty());
     QVERIFY(fit.frame.contains(fit.ok));
-    // Scrolling only on a screen smaller than that.
-    if (fit.area.width() >= 1024 && fit.area.height() >= 768)
+    // Scrolling only on a screen smaller than those.
+    if (fit.area.width() >= 1024 && fit.area.height() >= 614)
         QVERIFY(fit.whole_text);
     for (const char *part :
          {"connect_established.png", "go_down_blue.png", "check.png", "edit_2delete.png",
@@ -432,6 +446,70 @@ void TestScheduleWindow::print_without_a_printer_says_so()
     QCOMPARE(answerer.boxes.size(), 1);
     QVERIFY2(answerer.boxes[0].text.startsWith(QStringLiteral("Не найден ни один принтер.")),
              qPrintable(answerer.boxes[0].text));
+}
+
+// How close the words of each button with words come to its edges, in
+// pixels as drawn: the fewest on either side, and above or below.
+static QString closest_ink(QWidget *window, int &across, int &up_down)
+{
+    QString seen;
+    across = up_down = 1000;
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        if (button->text().isEmpty() || !button->isVisible())
+            continue;
+        const QImage image = button->grab().toImage();
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 100)
+                    ink |= QRect(x, y, 1, 1);
+        const QRect all = image.rect();
+        const int x_gap = qMin(ink.left() - all.left(), all.right() - ink.right());
+        const int y_gap = qMin(ink.top() - all.top(), all.bottom() - ink.bottom());
+        seen += QStringLiteral("%1: %2 across, %3 up and down; ")
+                    .arg(button->text())
+                    .arg(x_gap)
+                    .arg(y_gap);
+        across = qMin(across, x_gap);
+        up_down = qMin(up_down, y_gap);
+    }
+    return seen;
+}
+
+void TestScheduleWindow::buttons_give_their_words_room_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("schedule window") << "schedule";
+    QTest::newRow("N раз в день") << "day";
+    QTest::newRow("counts") << "counts";
+}
+
+// Under the sample style sheet, whose padding replaces the style's margins.
+void TestScheduleWindow::buttons_give_their_words_room()
+{
+    QFETCH(QString, window);
+    qApp->setStyleSheet(sample_style_sheet());
+    QScopedPointer<QWidget> own;
+    QWidget *shown = nullptr;
+    if (window == "schedule") {
+        shown = open_by_f2();
+        QVERIFY(shown);
+        connect_device(); // "Проверить устройство…" is enabled
+    } else if (window == "day") {
+        own.reset(new DayDialog(0, 3, open_by_f2()->font(), w.data()));
+    } else {
+        auto *counts = new CountsDialog;
+        counts->set_counts(4, 3); // "Сохранить" is enabled
+        own.reset(counts);
+    }
+    if (own) {
+        shown = own.data();
+        QVERIFY(show_active(shown));
+    }
+    int across = 0, up_down = 0;
+    const QString seen = closest_ink(shown, across, up_down);
+    QVERIFY2(!seen.isEmpty(), "no button with words");
+    QVERIFY2(across >= 10 && up_down >= 6, qPrintable(seen));
 }
 
 QTEST_MAIN(TestScheduleWindow)

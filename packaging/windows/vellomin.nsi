@@ -71,14 +71,23 @@ Function ${PREFIX}WaitForProgram
     ${Loop}
 FunctionEnd
 !macroend
-!insertmacro WAIT_FOR_PROGRAM "" "Vellomin сейчас открыта. Закройте окно Vellomin, чтобы установка могла заменить файлы программы, и нажмите «Повтор».$\r$\n$\r$\n«Отмена» прерывает установку, ничего не меняя."
-!insertmacro WAIT_FOR_PROGRAM "un." "Vellomin сейчас открыта. Закройте окно Vellomin, чтобы удалить программу, и нажмите «Повтор».$\r$\n$\r$\n«Отмена» прерывает удаление, ничего не меняя."
+; The box's buttons are the system's, in the language of Windows itself
+; (Retry and Cancel in an English one): the text names none of them. Its
+; lines are broken by hand, each padded with no-break spaces: wine at
+; 120 dpi measures a line a few pixels narrower than it draws it and cut
+; the last letter of each full line.
+!define PAD "${U+00A0}${U+00A0}${U+00A0}"
+!define NL "${PAD}$\r$\n"
+!insertmacro WAIT_FOR_PROGRAM "" "Vellomin сейчас открыта. Закройте окно${NL}Vellomin, чтобы установка могла заменить${NL}файлы программы, и повторите попытку.${NL}$\r$\nЕсли отменить, установка прервётся,${NL}ничего не меняя.${PAD}"
+!insertmacro WAIT_FOR_PROGRAM "un." "Vellomin сейчас открыта. Закройте окно${NL}Vellomin, чтобы удалить программу,${NL}и повторите попытку.${NL}$\r$\nЕсли отменить, удаление прервётся,${NL}ничего не меняя.${PAD}"
 
-; Nothing copied yet: the user may close the program and go on.
+; Nothing copied yet: the user may close the program and go on, or stop
+; the installation, as the box says, with the status of a silent refusal.
 Function DirectoryLeave
     Call WaitForProgram
     ${If} $R0 = 1
-        Abort
+        SetErrorLevel 2
+        Quit
     ${EndIf}
 FunctionEnd
 
@@ -98,12 +107,16 @@ Section "Vellomin"
     SetOutPath "$INSTDIR"
     !include "${FILES}"
 
-    ; The samples go into the working folder only when they are not there
-    ; yet: a reinstall or an update keeps the user's schedule and counts.
+    ; The working folder gets the window's place and the sample style sheet,
+    ; only when they are not there yet: a reinstall or an update keeps the
+    ; user's schedule and counts. No counts: they are the device's own, and
+    ; the program asks for them at its first start.
     CreateDirectory "${WORKDIR}"
     SetOutPath "${WORKDIR}"
     ${IfNot} ${FileExists} "${WORKDIR}\settings.cfg"
-        File "${STAGE}/samples/settings.cfg"
+        FileOpen $0 "${WORKDIR}\settings.cfg" w
+        FileWrite $0 "[view]$\r$\nh_offset=100$\r$\nw_offset=50$\r$\n"
+        FileClose $0
     ${EndIf}
     ${IfNot} ${FileExists} "${WORKDIR}\style.qss"
         File "${STAGE}/samples/style.qss"

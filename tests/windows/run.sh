@@ -2,8 +2,10 @@
 # Tests the Windows package under Debian 12's wine, on a virtual X display:
 #  1. the installer, run silently into a fresh wine prefix: the program
 #     folder holds exactly what was built, the Start-menu shortcut starts
-#     vellomin.exe in %APPDATA%\Vellomin, the samples are there, the
-#     uninstaller is registered, and a second install keeps the user's files;
+#     vellomin.exe in %APPDATA%\Vellomin, the sample style sheet and the
+#     window's place (no counts) are there, the first start asks for the
+#     counts, the uninstaller is registered, and a second install keeps the
+#     user's files;
 #  2. the installed program's --schedule-csv and --schedule-pdf: the CSV has
 #     the Linux build's bytes for the same settings.cfg, the PDF the title,
 #     names and times; a bad path or no settings.cfg gives status 1;
@@ -16,7 +18,7 @@
 #     and keeps the working folder with the schedule;
 #  5. over a running program the installer stops with a non-zero status and
 #     changes nothing, the uninstaller too; with its pages the installer
-#     asks and goes on once the program has ended; and a program killed with the wine server leaves no
+#     asks, stops on Cancel and goes on once the program has ended; and a program killed with the wine server leaves no
 #     lock that refuses the next start;
 #  6. in Windows' dialog face (Tahoma), at 96 and 120 dpi, every text of the
 #     window shows whole (tests/windows/fit_probe.cpp measures them);
@@ -107,10 +109,13 @@ while IFS= read -r f; do
 done <"$out/installed.txt"
 say "program folder: $(wc -l <"$out/installed.txt") files, as built"
 
-for f in settings.cfg style.qss; do
-    cmp -s "$top/samples/$f" "$workdir/$f" || fail "the sample $f is not in $workdir_win"
-done
-say "samples in $workdir_win"
+cmp -s "$top/samples/style.qss" "$workdir/style.qss" || fail "the sample style.qss is not in $workdir_win"
+# The window's place, and no counts: the first start asks for the device's.
+tr -d '\r' <"$workdir/settings.cfg" >"$out/first-settings.cfg"
+printf '[view]\nh_offset=100\nw_offset=50\n' | cmp -s - "$out/first-settings.cfg" ||
+    fail "the first settings.cfg in $workdir_win is not the window's place alone: $(cat "$out/first-settings.cfg")"
+cp "$workdir/settings.cfg" "$out/first-settings-crlf.cfg"
+say "style.qss and settings.cfg with the window's place only in $workdir_win"
 
 [ -f "$link" ] || fail "no Start-menu shortcut '$link_name'"
 /usr/bin/python3 "$here/lnk.py" "$link" >"$out/shortcut.txt" || fail "cannot read the shortcut"
@@ -352,9 +357,43 @@ edit_and_close() {
     result=$(wait_window 30 "$main") || fail "$tag: no result box after \"Да\""
     shot "$tag-result-box"
     press "$result"
+    answered=$(date +%s%N)
     wait_exit 60 "$status_file" || fail "$tag: still running after the result box"
     [ "$(cat "$status_file")" = 0 ] || fail "$tag: exit status $(cat "$status_file")"
+    # The save follows the answer, and then the program ends at once. wine
+    # on this display, which has no window manager, waits 2 s for one at
+    # each window it hides (the box, then the main window): its time is
+    # told, not held to that. Started from the shortcut, the status is
+    # that of "start", which does not wait for the program.
+    ended_ms=$((($(date +%s%N) - answered) / 1000000))
+    [ "$tag" != linux ] || [ "$ended_ms" -le 1000 ] ||
+        fail "$tag: the program ended $ended_ms ms after the result box"
+    [ "$tag" = wine ] || say "$tag: ended $ended_ms ms after the result box"
 }
+
+# --- the first start ------------------------------------------------------------
+# The installed settings.cfg, started from the shortcut: the counts question
+# comes first; its answer is saved beside the window's place, and the window
+# follows.
+t0=$(date +%s)
+cp "$out/first-settings-crlf.cfg" "$workdir/settings.cfg"
+start "$out/first.status" wine start /wait "$link_win"
+question=$(wait_window 150) || fail "first start: no window"
+shot first-start
+title=$(xdotool getwindowname "$question")
+[ "$title" = "Ячейки и сигналы устройства — Vellomin" ] || fail "first start: '$title' instead of the counts question (see first-start.png)"
+key_on "$question" 4
+xdotool key Tab 3 Return
+first_main=$(wait_window 60 "$question") || fail "first start: no window after the counts"
+[ "$(size_of "$first_main")" = 612x164 ] || fail "first start: a $(size_of "$first_main") window after the counts"
+tr -d '\r' <"$workdir/settings.cfg" >"$out/first-answered.cfg"
+for line in NUM_BOX=4 NUM_BOX_CALL=3 h_offset=100 w_offset=50; do
+    grep -qx "$line" "$out/first-answered.cfg" || fail "first start: settings.cfg lacks $line: $(cat "$out/first-answered.cfg")"
+done
+kill -9 "$(xdotool getwindowpid "$first_main")"
+wait_exit 60 "$out/first.status" || fail "first start: the killed program still runs"
+cp "$top/samples/settings.cfg" "$workdir/settings.cfg"
+say "first start: the counts question, its answer saved with the window's place ($(($(date +%s) - t0)) s)"
 
 # --- the window's texts in Windows' face ----------------------------------------
 # The program with the fit probe, in a copy of the program folder, at 100 %
@@ -423,9 +462,22 @@ refused_over_running uninstaller "$out/uninstall.log" \
 [ -f "$link" ] || fail "the uninstaller over a running program removed the shortcut"
 timeout 60 wine reg query "$uninst_key" >/dev/null 2>&1 || fail "the uninstaller over a running program removed its key"
 [ -f "$workdir/settings.cfg.lock" ] || fail "the running program holds no settings.cfg.lock"
-# With its pages the installer asks instead. Once the program has ended
-# (killed here, so that its lock file stays), "Повтор" goes on, and the
-# last page's "Готово" starts the program again in its working folder.
+# With its pages the installer asks instead. Cancel stops it, as the box
+# says: status 2, and the program folder as it was.
+start "$out/gui-cancel.status" wine "$setup"
+page=$(wait_for 150 setup_windows) || fail "installer pages: no window"
+key_on "$page" Return
+box=$(wait_for 60 setup_windows "$page") || { shot gui-no-box; fail "installer pages: no box about the running program"; }
+key_on "$box" Escape
+wait_exit 60 "$out/gui-cancel.status" || { shot gui-cancel; fail "installer pages: still running after Cancel"; }
+[ "$(cat "$out/gui-cancel.status")" = 2 ] || fail "installer pages: Cancel gave status $(cat "$out/gui-cancel.status"), not 2"
+stamps >"$out/running-after-cancel.txt"
+diff -u "$out/running-before.txt" "$out/running-after-cancel.txt" ||
+    fail "installer pages: Cancel changed the program folder"
+refusals="$refusals, Cancel on its pages ended it with 2"
+# Once the program has ended (killed here, so that its lock file stays),
+# "Повтор" goes on, and the last page's "Готово" starts the program again
+# in its working folder.
 start "$out/gui-setup.status" wine "$setup"
 page=$(wait_for 150 setup_windows) || fail "installer pages: no window"
 key_on "$page" Return
