@@ -570,8 +570,9 @@ for f in settings-wine-lf settings-linux; do
 done
 say "settings.cfg: the same $(wc -l <"$out/types-wine.txt") keys and kinds from both builds, name1 and use1 as edited$crlf"
 
-# The portable zip: the same program files, the samples beside the program,
-# and the program started in its own folder, as Explorer does, writes there.
+# The portable zip: the same program files, the style sheet and the window's
+# place beside the program; started in its own folder, as Explorer does, it
+# asks for the counts first, then writes there.
 t0=$(date +%s)
 zipdir=$out/portable
 mkdir -p "$zipdir"
@@ -581,7 +582,16 @@ portable=$zipdir/Vellomin-$version-win64
 (cd "$stage" && find . -type f ! -path './samples/*' | sed 's|^\./||'; echo settings.cfg; echo style.qss) |
     LC_ALL=C sort >"$out/zip-expected.txt"
 diff -u "$out/zip-expected.txt" "$out/zipped.txt" || fail "the zip holds other files than the build"
+tr -d '\r' <"$portable/settings.cfg" | cmp -s "$out/first-settings.cfg" - ||
+    fail "portable: settings.cfg is not the window's place alone: $(cat "$portable/settings.cfg")"
 (cd "$portable" && start "$out/portable.status" wine "$portable/vellomin.exe")
+question=$(wait_window 150) || fail "portable: no window"
+title=$(xdotool getwindowname "$question")
+[ "$title" = "Ячейки и сигналы устройства — Vellomin" ] || fail "portable: '$title' instead of the counts question"
+key_on "$question" 4
+xdotool key Tab 3 Return
+end=$(($(date +%s) + 30))
+while windows | grep -qx "$question" && [ "$(date +%s)" -lt "$end" ]; do sleep 0.2; done
 edit_and_close portable "$out/portable.status"
 cmp -s "$top/samples/settings.cfg" "$portable/settings.cfg" && fail "portable: settings.cfg was not written"
 grep -q '^name1=Test 1' "$portable/settings.cfg" || fail "portable: settings.cfg lacks the typed name"

@@ -133,14 +133,17 @@ done
 say "DLLs checked against the imports: $(grep -v '^vellomin.exe$' "$out/shipped.txt" | tr '\n' ' ')"
 
 t2=$(now)
-# The portable zip: the folder with the samples beside the program, since a
-# program started from Explorer works in its own folder.
+# The portable zip: the style sheet and the window's place beside the
+# program, since a program started from Explorer works in its own folder;
+# no counts, so that its first start asks for the device's, as the
+# installer's does.
 zipdir=$out/zip/$name-win64
 rm -rf "$out/zip"
 mkdir -p "$zipdir"
 cp -r "$stage/." "$zipdir/"
-mv "$zipdir/samples/settings.cfg" "$zipdir/samples/style.qss" "$zipdir/"
-rmdir "$zipdir/samples"
+mv "$zipdir/samples/style.qss" "$zipdir/"
+rm -r "$zipdir/samples"
+printf '[view]\r\nh_offset=100\r\nw_offset=50\r\n' >"$zipdir/settings.cfg"
 # Same inputs, same archive: fixed times and order, no extra attributes.
 stamp=$(git -C "$top" log -1 --format=%cd --date=format:%Y%m%d%H%M.%S 2>/dev/null || echo 202601010000)
 find "$out/zip" -exec touch -h -t "$stamp" {} +
