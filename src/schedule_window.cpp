@@ -440,12 +440,7 @@ void print_schedule_on(QPrinter &printer, const Schedule &s)
         return;
     }
     QString error;
-    // It may have gone while the dialog was open.
-    if (!QPrinterInfo::availablePrinterNames().contains(printer.printerName()))
-        error = QStringLiteral("принтер «%1» не найден").arg(printer.printerName());
-    else
-        print_on_printer(s, QDate::currentDate(), printer, error);
-    if (!error.isEmpty())
+    if (!print_on_printer(s, QDate::currentDate(), printer, error))
         print_failed(error);
 }
 
