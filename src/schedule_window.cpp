@@ -1,68 +1,30 @@
 #include "schedule_window.h"
 
-#include "export_target.h"
 #include "message_box.h"
-#include "print_job.h"
+#include "print_dialog.h"
 #include "schedule.h"
 #include "schedule_delegate.h"
-#include "schedule_print.h"
 #include "widget.h"
+#include "widget_menu.h"
 #include "widget_state.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QShortcut>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTimeEdit>
-#include <QToolTip>
 #include <QVBoxLayout>
 
-static MainForm main_form(QWidget *main)
-{
-    MainForm form;
-    form.box = main->findChild<QComboBox *>(QStringLiteral("comboBox"));
-    form.call = main->findChild<QComboBox *>(QStringLiteral("comboBox_2"));
-    form.time = main->findChild<QTimeEdit *>(QStringLiteral("timeEdit1"));
-    form.on = main->findChild<QCheckBox *>(QStringLiteral("checkBox1"));
-    form.name = main->findChild<QLineEdit *>(QStringLiteral("lineEdit1"));
-    form.connect_button = main->findChild<QAbstractButton *>(QStringLiteral("ConnectButton"));
-    form.read_all = main->findChild<QAbstractButton *>(QStringLiteral("Btn_ReadAll"));
-    form.save_all = main->findChild<QAbstractButton *>(QStringLiteral("SaveButton"));
-    form.clear_name = main->findChild<QAbstractButton *>(QStringLiteral("Btn_CLR"));
-    return form;
-}
-
-// The schedule as the user sees it in the main window: the name in the field
-// is the selected box's, as Save all would store it, even before editing
-// finishes.
-static Schedule shown_schedule(const MainForm &form)
-{
-    Schedule s = current_schedule();
-    const int box = form.box ? form.box->currentIndex() : -1;
-    if (form.name && box >= 0 && box < s.names.size())
-        s.names[box] = name_in_field(*form.name, s.names[box]);
-    return s;
-}
+#include <functional>
 
 // Names and messages come from the user and the program: never rich text.
 static void set_up_line(QLabel *label, const char *name)
@@ -280,11 +242,6 @@ QSize ScheduleWindow::wanted_size()
     return wanted.expandedTo(QSize(400, 200));
 }
 
-static QString saved_text()
-{
-    return QStringLiteral("Сохранено в settings.cfg, %1")
-        .arg(QTime::currentTime().toString(QStringLiteral("HH:mm")));
-}
 
 // The status line: what was saved, or why an entry was refused.
 void ScheduleWindow::show_status(const QString &text)
@@ -371,201 +328,4 @@ void show_schedule_window(QWidget *main_window)
     window->show();
     window->raise();
     window->activateWindow();
-}
-
-// Where a PDF of the schedule goes unless the user picks another place: the
-// documents folder, not the working folder, which is the program's own.
-static QString default_pdf_path()
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    return QDir(folder).filePath(QStringLiteral("Расписание приёма лекарств.pdf"));
-}
-
-static void print_failed(const QString &reason)
-{
-    result_box(QMessageBox::Warning,
-               QStringLiteral("Не удалось напечатать расписание: %1.").arg(reason));
-}
-
-// Through the checked writer of the PDF export; says where it went.
-static void save_pdf(const Schedule &s, const QString &path, const QPageLayout &layout)
-{
-    const QString shown = QDir::toNativeSeparators(path);
-    QString error;
-    if (path.isEmpty())
-        print_failed(QStringLiteral("не указан файл"));
-    else if (!fit_for_export(path, QFileInfo(QStringLiteral("settings.cfg")).absoluteFilePath(),
-                             error)
-             || !write_schedule_pdf(s, path, error, layout))
-        print_failed(QStringLiteral("%1: %2").arg(shown, error));
-    else
-        result_box(QMessageBox::Information,
-                   QStringLiteral("Расписание сохранено в PDF-файл:\n%1").arg(shown));
-}
-
-// With no printer the print dialog has nothing to print on (on Windows it
-// does not even open): the PDF is offered instead.
-static void offer_pdf(QWidget *main_window, const Schedule &s)
-{
-    QMessageBox box;
-    box.setFont(msg_fnt);
-    QPushButton *save = box.addButton(QStringLiteral("Сохранить в PDF…"), QMessageBox::AcceptRole);
-    QPushButton *cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
-    save->setFont(msg_fnt);
-    cancel->setFont(msg_fnt);
-    box.setDefaultButton(save);
-    box.setEscapeButton(cancel);
-    box.setIcon(QMessageBox::Warning);
-    box.setText(QStringLiteral("Не найден ни один принтер. Расписание можно сохранить в "
-                               "PDF-файл и напечатать позже или на другом компьютере."));
-    box.exec();
-    if (box.clickedButton() != save)
-        return;
-    QFileDialog files(main_window, QStringLiteral("Сохранить расписание в PDF"));
-    files.setAcceptMode(QFileDialog::AcceptSave);
-    files.setNameFilter(QStringLiteral("PDF (*.pdf)"));
-    files.setDefaultSuffix(QStringLiteral("pdf"));
-    files.setDirectory(QFileInfo(default_pdf_path()).path());
-    files.selectFile(default_pdf_path());
-    if (files.exec() == QDialog::Accepted && !files.selectedFiles().isEmpty())
-        save_pdf(s, files.selectedFiles().first(), schedule_page_layout());
-}
-
-void print_schedule_on(QPrinter &printer, const Schedule &s)
-{
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
-        save_pdf(s, printer.outputFileName(), printer.pageLayout());
-        return;
-    }
-    QString error;
-    if (!print_on_printer(s, QDate::currentDate(), printer, error))
-        print_failed(error);
-}
-
-void print_schedule_dialog(QWidget *main_window)
-{
-    const Schedule s = shown_schedule(main_form(main_window));
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        offer_pdf(main_window, s);
-        return;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(schedule_page_layout());
-    printer.setDocName(QStringLiteral("Расписание приёма лекарств"));
-    QPrintDialog dialog(&printer, main_window);
-    dialog.setWindowTitle(QStringLiteral("Печать расписания"));
-    // Its own choice for Print to File is the working folder.
-    if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
-        file->setText(default_pdf_path());
-    if (dialog.exec() == QDialog::Accepted)
-        print_schedule_on(printer, s);
-}
-
-// On a low screen (1366x768 at 125 %) the help goes into two columns,
-// the legend and the order of work beside the rest, and needs no scrolling.
-void show_help()
-{
-    static const char *const icons[][2] = {
-        {"connect_established", "Подключить устройство."},
-        {"go_down_blue", "Прочитать все сигналы из устройства."},
-        {"check", "Сохранить все: в устройство и в settings.cfg."},
-        {"edit_2delete", "Очистить название лекарства."},
-    };
-    QString legend = QStringLiteral("<table cellpadding=2>");
-    for (const auto &icon : icons)
-        legend += QStringLiteral("<tr><td><img src=\":/images/images/%1.png\" width=24 height=24>"
-                                 "</td><td>%2</td></tr>")
-                      .arg(QLatin1String(icon[0]), QString::fromUtf8(icon[1]));
-    legend
-        += QStringLiteral("<tr><td align=center>☑</td><td>Флажок слева: сигнал включён.</td></tr>"
-                          "</table>");
-    static const char *const paragraphs[] = {
-        "Порядок: подключите устройство → задайте время, включите сигналы, введите "
-        "названия → сохраните всё. Прочитать и сохранить можно только после "
-        "подключения.",
-        "Закрытие окна: после «Да» всё уходит в устройство и в settings.cfg.",
-        "Сигналы повторяются каждый день.",
-        "F1 — справка, F2 — расписание, Ctrl+S — сохранить в settings.cfg без "
-        "устройства. Правая кнопка мыши на окне — меню.",
-        "В расписании наберите время (8, 14, 930, 9:30) или название прямо в ячейке. "
-        "Tab, Shift+Tab — дальше, назад; пробел — вкл./выкл.; Delete — выкл.; Enter — к "
-        "сигналу; Esc — закрыть; Ctrl+N — N раз в день; Ctrl+Shift+C — время во все "
-        "ячейки.",
-    };
-    QStringList p;
-    for (const char *paragraph : paragraphs)
-        p << QStringLiteral("<p style=\"margin-top:8px; margin-bottom:0\">%1</p>")
-                 .arg(QString::fromUtf8(paragraph));
-    // The columns about as tall as each other.
-    const QString left = legend + p[0] + p[2];
-    const QString right = p[1] + p[3] + p[4];
-    long_result_box(
-        QMessageBox::Information, legend + p.join(QString()),
-        QStringLiteral("<table width=\"100%\" cellspacing=0><tr>"
-                       "<td width=\"50%\" valign=top style=\"padding-right:16px\">%1</td>"
-                       "<td width=\"50%\" valign=top>%2</td></tr></table>")
-            .arg(left, right));
-}
-
-// On the window itself, so that F1 and F2 work whatever has the focus.
-// Returns the check of the device, which waits for Connect.
-static QAction *add_window_actions(QWidget *main_window)
-{
-    const struct
-    {
-        const char *text, *name;
-        QKeySequence keys;
-        std::function<void()> run;
-    } commands[] = {
-        {"Расписание…", "overview_action", Qt::Key_F2,
-         [main_window] { show_schedule_window(main_window); }},
-        {"Печать расписания…",
-         "print_action",
-         {},
-         [main_window] { print_schedule_dialog(main_window); }},
-        {"Проверить устройство…", "verify_action", {}, &verify_device},
-        {"Справка", "help_action", Qt::Key_F1, &show_help},
-    };
-    for (const auto &command : commands) {
-        auto *action = new QAction(QString::fromUtf8(command.text), main_window);
-        action->setObjectName(QLatin1String(command.name));
-        action->setShortcut(command.keys);
-        QObject::connect(action, &QAction::triggered, main_window, command.run);
-        main_window->addAction(action);
-    }
-    return main_window->findChild<QAction *>(QStringLiteral("verify_action"));
-}
-
-// Ctrl+S saves the file without the device; with the schedule window
-// closed, a tip over the buttons says so and goes by itself.
-static void add_save_shortcut(QWidget *main_window)
-{
-    auto *save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), main_window);
-    save->setObjectName(QStringLiteral("save_shortcut"));
-    QObject::connect(save, &QShortcut::activated, main_window, [main_window] {
-        auto *window = main_window->findChild<ScheduleWindow *>();
-        if (window && window->isVisible())
-            window->save_file();
-        else if (static_cast<Widget *>(main_window)->save_file())
-            QToolTip::showText(main_window->mapToGlobal(QPoint(8, main_window->height() - 8)),
-                               saved_text(), main_window, QRect(), 5000);
-    });
-}
-
-void add_schedule_commands(QWidget *main_window)
-{
-    QAction *verify = add_window_actions(main_window);
-    add_save_shortcut(main_window);
-    main_window->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(main_window, &QWidget::customContextMenuRequested, main_window,
-                     [main_window, verify](const QPoint &pos) {
-                         verify->setEnabled(DevHandle != nullptr);
-                         QMenu menu;
-                         menu.setObjectName(QStringLiteral("schedule_menu"));
-                         menu.setFont(msg_fnt);
-                         menu.addActions(main_window->actions());
-                         menu.exec(main_window->mapToGlobal(pos));
-                     });
 }

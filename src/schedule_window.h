@@ -2,38 +2,19 @@
 
 // The schedule at a glance beside the main window, where the whole day can
 // be typed in, and the commands that work on the whole schedule: fill a
-// day, copy it, save, print, check the device, help.
+// day, copy it, save.
+
+#include "main_form.h"
 
 #include <QWidget>
 
-class QAbstractButton;
-class QCheckBox;
-class QComboBox;
 class QHBoxLayout;
 class QLabel;
-class QLineEdit;
 class QModelIndex;
-class QPrinter;
 class QPushButton;
 class QTableWidget;
-class QTimeEdit;
 class ScheduleDelegate;
 struct Schedule;
-
-// The main window's widgets that the schedule window reads and drives,
-// looked up by name in one place; null where the window has none.
-struct MainForm
-{
-    QComboBox *box = nullptr;
-    QComboBox *call = nullptr;
-    QTimeEdit *time = nullptr;
-    QCheckBox *on = nullptr;
-    QLineEdit *name = nullptr;
-    QAbstractButton *connect_button = nullptr;
-    QAbstractButton *read_all = nullptr;
-    QAbstractButton *save_all = nullptr;
-    QAbstractButton *clear_name = nullptr;
-};
 
 class ScheduleWindow : public QWidget
 {
@@ -87,13 +68,4 @@ private:
     QPushButton *verify;
 };
 
-// The context menu of the main window's background, F1, F2 and Ctrl+S.
-void add_schedule_commands(QWidget *main_window);
-
 void show_schedule_window(QWidget *main_window);
-// The print dialog, or with no printer at all the offer of a PDF file.
-void print_schedule_dialog(QWidget *main_window);
-// Prints on `printer` as the print dialog left it: to its PDF file, or on
-// its printer; says what went wrong, and where a file went.
-void print_schedule_on(QPrinter &printer, const Schedule &schedule);
-void show_help();

@@ -5,10 +5,10 @@
 #include "global_vars.h"
 #include "input_guards.h"
 #include "message_box.h"
-#include "schedule_window.h"
 #include "settings_counts.h"
 #include "settings_file.h"
 #include "settings_number.h"
+#include "widget_menu.h"
 #include "widget_state.h"
 
 #include <QDebug>

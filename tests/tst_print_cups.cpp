@@ -8,7 +8,7 @@
 #include "message_box.h"
 #include "schedule.h"
 #include "schedule_print.h"
-#include "schedule_window.h"
+#include "print_dialog.h"
 #include "support.h"
 #include "widget_state.h"
 

@@ -9,7 +9,7 @@
 #include "schedule.h"
 #include "schedule_print.h"
 
-#include "schedule_window.h"
+#include "print_dialog.h"
 #include "support.h"
 
 #include <QApplication>

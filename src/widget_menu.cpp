@@ -1,0 +1,128 @@
+#include "widget_menu.h"
+
+#include "message_box.h"
+#include "print_dialog.h"
+#include "schedule_window.h"
+#include "widget.h"
+#include "widget_state.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QShortcut>
+#include <QTime>
+#include <QToolTip>
+
+#include <functional>
+
+QString saved_text()
+{
+    return QStringLiteral("Сохранено в settings.cfg, %1")
+        .arg(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+}
+
+// On a low screen (1366x768 at 125 %) the help goes into two columns,
+// the legend and the order of work beside the rest, and needs no scrolling.
+void show_help()
+{
+    static const char *const icons[][2] = {
+        {"connect_established", "Подключить устройство."},
+        {"go_down_blue", "Прочитать все сигналы из устройства."},
+        {"check", "Сохранить все: в устройство и в settings.cfg."},
+        {"edit_2delete", "Очистить название лекарства."},
+    };
+    QString legend = QStringLiteral("<table cellpadding=2>");
+    for (const auto &icon : icons)
+        legend += QStringLiteral("<tr><td><img src=\":/images/images/%1.png\" width=24 height=24>"
+                                 "</td><td>%2</td></tr>")
+                      .arg(QLatin1String(icon[0]), QString::fromUtf8(icon[1]));
+    legend
+        += QStringLiteral("<tr><td align=center>☑</td><td>Флажок слева: сигнал включён.</td></tr>"
+                          "</table>");
+    static const char *const paragraphs[] = {
+        "Порядок: подключите устройство → задайте время, включите сигналы, введите "
+        "названия → сохраните всё. Прочитать и сохранить можно только после "
+        "подключения.",
+        "Закрытие окна: после «Да» всё уходит в устройство и в settings.cfg.",
+        "Сигналы повторяются каждый день.",
+        "F1 — справка, F2 — расписание, Ctrl+S — сохранить в settings.cfg без "
+        "устройства. Правая кнопка мыши на окне — меню.",
+        "В расписании наберите время (8, 14, 930, 9:30) или название прямо в ячейке. "
+        "Tab, Shift+Tab — дальше, назад; пробел — вкл./выкл.; Delete — выкл.; Enter — к "
+        "сигналу; Esc — закрыть; Ctrl+N — N раз в день; Ctrl+Shift+C — время во все "
+        "ячейки.",
+    };
+    QStringList p;
+    for (const char *paragraph : paragraphs)
+        p << QStringLiteral("<p style=\"margin-top:8px; margin-bottom:0\">%1</p>")
+                 .arg(QString::fromUtf8(paragraph));
+    // The columns about as tall as each other.
+    const QString left = legend + p[0] + p[2];
+    const QString right = p[1] + p[3] + p[4];
+    long_result_box(
+        QMessageBox::Information, legend + p.join(QString()),
+        QStringLiteral("<table width=\"100%\" cellspacing=0><tr>"
+                       "<td width=\"50%\" valign=top style=\"padding-right:16px\">%1</td>"
+                       "<td width=\"50%\" valign=top>%2</td></tr></table>")
+            .arg(left, right));
+}
+
+// On the window itself, so that F1 and F2 work whatever has the focus.
+// Returns the check of the device, which waits for Connect.
+static QAction *add_window_actions(QWidget *main_window)
+{
+    const struct
+    {
+        const char *text, *name;
+        QKeySequence keys;
+        std::function<void()> run;
+    } commands[] = {
+        {"Расписание…", "overview_action", Qt::Key_F2,
+         [main_window] { show_schedule_window(main_window); }},
+        {"Печать расписания…",
+         "print_action",
+         {},
+         [main_window] { print_schedule_dialog(main_window); }},
+        {"Проверить устройство…", "verify_action", {}, &verify_device},
+        {"Справка", "help_action", Qt::Key_F1, &show_help},
+    };
+    for (const auto &command : commands) {
+        auto *action = new QAction(QString::fromUtf8(command.text), main_window);
+        action->setObjectName(QLatin1String(command.name));
+        action->setShortcut(command.keys);
+        QObject::connect(action, &QAction::triggered, main_window, command.run);
+        main_window->addAction(action);
+    }
+    return main_window->findChild<QAction *>(QStringLiteral("verify_action"));
+}
+
+// Ctrl+S saves the file without the device; with the schedule window
+// closed, a tip over the buttons says so and goes by itself.
+static void add_save_shortcut(QWidget *main_window)
+{
+    auto *save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), main_window);
+    save->setObjectName(QStringLiteral("save_shortcut"));
+    QObject::connect(save, &QShortcut::activated, main_window, [main_window] {
+        auto *window = main_window->findChild<ScheduleWindow *>();
+        if (window && window->isVisible())
+            window->save_file();
+        else if (static_cast<Widget *>(main_window)->save_file())
+            QToolTip::showText(main_window->mapToGlobal(QPoint(8, main_window->height() - 8)),
+                               saved_text(), main_window, QRect(), 5000);
+    });
+}
+
+void add_schedule_commands(QWidget *main_window)
+{
+    QAction *verify = add_window_actions(main_window);
+    add_save_shortcut(main_window);
+    main_window->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(main_window, &QWidget::customContextMenuRequested, main_window,
+                     [main_window, verify](const QPoint &pos) {
+                         verify->setEnabled(DevHandle != nullptr);
+                         QMenu menu;
+                         menu.setObjectName(QStringLiteral("schedule_menu"));
+                         menu.setFont(msg_fnt);
+                         menu.addActions(main_window->actions());
+                         menu.exec(main_window->mapToGlobal(pos));
+                     });
+}

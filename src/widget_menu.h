@@ -1,0 +1,13 @@
+#pragma once
+
+// The main window's commands: its context menu, F1, F2 and Ctrl+S, the
+// help box.
+
+class QString;
+class QWidget;
+
+void add_schedule_commands(QWidget *main_window);
+void show_help();
+
+// "Saved to settings.cfg" with the time, for the status line and the tip.
+QString saved_text();
