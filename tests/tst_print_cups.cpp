@@ -16,7 +16,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QProcess>
@@ -250,8 +253,12 @@ void TestPrintCups::prints_on_a_pdf_printer()
     const int pages = pages_line.match(run("pdfinfo", {exported})).captured(1).toInt();
     QVERIFY(pages > 0);
 
+    // cups-pdf names the file after the job, so a run before this one may
+    // have left one of the same name: a file counts once it is rewritten.
     const QDir out(output_folder());
-    const QStringList before = out.entryList({"*.pdf"}, QDir::Files);
+    QHash<QString, QDateTime> before;
+    for (const QFileInfo &file : out.entryInfoList({"*.pdf"}, QDir::Files))
+        before.insert(file.fileName(), file.lastModified());
     BoxAnswerer answerer;
     const QString offered = print_through_dialog(PDF_QUEUE);
     QCOMPARE(offered, QDir(home.filePath("Documents")).filePath("Расписание приёма лекарств.pdf"));
@@ -260,9 +267,9 @@ void TestPrintCups::prints_on_a_pdf_printer()
     waited.start();
     while (printed.isEmpty() && waited.elapsed() < 60000) {
         QTest::qWait(200);
-        for (const QString &name : out.entryList({"*.pdf"}, QDir::Files))
-            if (!before.contains(name))
-                printed = out.filePath(name);
+        for (const QFileInfo &file : out.entryInfoList({"*.pdf"}, QDir::Files))
+            if (before.value(file.fileName()) != file.lastModified())
+                printed = file.filePath();
     }
     QVERIFY2(!printed.isEmpty(), qPrintable(run("tail", {"-5", root.filePath("log/error_log")})));
     QTest::qWait(1000); // cups-pdf may still be writing it
