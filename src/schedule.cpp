@@ -56,14 +56,24 @@ QString time_text(quint32 time)
     return QDateTime::fromSecsSinceEpoch(time, Qt::LocalTime).toString(QStringLiteral("HH:mm"));
 }
 
+QString time_or_unset(bool has_time, quint32 time)
+{
+    return has_time ? time_text(time) : QStringLiteral("не задано");
+}
+
+QString switch_text(bool on)
+{
+    return on ? QStringLiteral("вкл.") : QStringLiteral("выкл.");
+}
+
 QString slot_time_text(const Schedule &s, int slot)
 {
-    return s.has_time(slot) ? time_text(s.times[slot]) : QStringLiteral("не задано");
+    return time_or_unset(s.has_time(slot), s.times[slot]);
 }
 
 QString slot_switch_text(const Schedule &s, int slot)
 {
-    return s.on[slot] ? QStringLiteral("вкл.") : QStringLiteral("выкл.");
+    return switch_text(s.on[slot]);
 }
 
 // "1", "1 и 3", "1, 2 и 3", counted from 1.

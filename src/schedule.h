@@ -36,6 +36,8 @@ bool schedule_from_settings(QSettings &settings, Schedule &schedule, QString &er
 QString time_text(quint32 time);
 
 // The time, or "не задано"; then "вкл." or "выкл.".
+QString time_or_unset(bool has_time, quint32 time);
+QString switch_text(bool on);
 QString slot_time_text(const Schedule &schedule, int slot);
 QString slot_switch_text(const Schedule &schedule, int slot);
 

@@ -41,7 +41,7 @@ void ScheduleDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
 }
 
 // Reached when the focus leaves the cell, too: a refused text is dropped.
-void ScheduleDelegate::setModelData(QWidget *editor, QAbstractItemModel *,
+void ScheduleDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                     const QModelIndex &index) const
 {
     const QString text = static_cast<QLineEdit *>(editor)->text();
@@ -51,8 +51,7 @@ void ScheduleDelegate::setModelData(QWidget *editor, QAbstractItemModel *,
             refused(why);
         return;
     }
-    if (store)
-        store(index, text);
+    model->setData(index, text, Qt::EditRole);
 }
 
 // Italic text leans past the width the font measures, and a cell sized to
@@ -83,6 +82,16 @@ bool ScheduleDelegate::try_finish(QLineEdit *editor)
 bool ScheduleDelegate::finish_edit()
 {
     return !open_editor || try_finish(open_editor);
+}
+
+// Without its filter the editor commits nothing as it goes, not even on
+// losing the focus; the view forgets an editor once it is deleted.
+void ScheduleDelegate::drop_edit()
+{
+    if (!open_editor)
+        return;
+    open_editor->removeEventFilter(this);
+    delete open_editor;
 }
 
 bool ScheduleDelegate::eventFilter(QObject *object, QEvent *event)

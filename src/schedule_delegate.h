@@ -3,6 +3,8 @@
 // Typing into the schedule table: a line editor per cell that ends only
 // on an entry the window takes, and Tab that moves on from cell to cell.
 
+#include "schedule_model.h"
+
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -10,13 +12,6 @@
 #include <functional>
 
 class QLineEdit;
-
-// The table's columns: the box number, its name, then one per call.
-constexpr int NAME_COLUMN = 1;
-constexpr int FIRST_CALL_COLUMN = 2;
-
-// The text to edit a cell with; the time of a call, not "08:00, вкл.".
-constexpr int EDIT_TEXT_ROLE = Qt::UserRole;
 
 class ScheduleDelegate : public QStyledItemDelegate
 {
@@ -27,8 +22,6 @@ public:
 
     // Why `text` cannot go into the cell at `index`; empty when it can.
     std::function<QString(const QModelIndex &index, const QString &text)> refusal;
-    // Stores a text that was not refused.
-    std::function<void(const QModelIndex &index, const QString &text)> store;
     // Tells the user why an entry was refused.
     std::function<void(const QString &why)> refused;
     // Moves to the next (1) or previous (-1) cell after Tab or Shift+Tab.
@@ -37,6 +30,8 @@ public:
     // Ends an open edit as Enter does; false, the editor left open, when
     // its text is refused.
     bool finish_edit();
+    // Closes an open edit without storing it.
+    void drop_edit();
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;

@@ -4,6 +4,7 @@
 #include "print_dialog.h"
 #include "schedule.h"
 #include "schedule_delegate.h"
+#include "schedule_model.h"
 #include "widget.h"
 #include "widget_menu.h"
 #include "widget_state.h"
@@ -20,7 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -38,8 +39,9 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
     : QWidget(main_window, Qt::Window)
     , main(main_window)
     , form(main_form(main_window))
+    , model(new ScheduleModel(form, this))
     , warnings(new QLabel(this))
-    , table(new QTableWidget(this))
+    , table(new QTableView(this))
     , delegate(new ScheduleDelegate(this))
     , status(new QLabel(this))
     , verify(new QPushButton(QStringLiteral("Проверить устройство…"), this))
@@ -58,6 +60,8 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
     QFont font = main->font();
     font.setPointSize(16);
     set_font_on_children(this, font);
+    model->set_look(table->font(), palette().text());
+    named_box = form.box->currentIndex();
     follow_main_form();
 
     // F1 and F2 here too.
@@ -65,8 +69,7 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
     build_commands();
     refresh();
     if (form.box->currentIndex() >= 0 && form.call->currentIndex() >= 0)
-        table->setCurrentCell(form.box->currentIndex(),
-                              FIRST_CALL_COLUMN + form.call->currentIndex());
+        set_current(form.box->currentIndex(), FIRST_CALL_COLUMN + form.call->currentIndex());
     table->setFocus();
     fit_to_table();
 }
@@ -74,6 +77,7 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
 void ScheduleWindow::set_up_table()
 {
     table->setObjectName(QStringLiteral("table"));
+    table->setModel(model);
     // Typing starts an edit; double-click and Enter go to the slot.
     table->setEditTriggers(QAbstractItemView::AnyKeyPressed);
     table->setItemDelegate(delegate);
@@ -82,7 +86,9 @@ void ScheduleWindow::set_up_table()
     table->setTabKeyNavigation(false);
     table->installEventFilter(this);
     // Double-click, and Enter on the current cell, both activate it.
-    connect(table, &QTableWidget::activated, this, &ScheduleWindow::go_to);
+    connect(table, &QTableView::activated, this, &ScheduleWindow::go_to);
+    connect(model, &ScheduleModel::dataChanged, this, &ScheduleWindow::cells_changed);
+    connect(model, &ScheduleModel::edited, this, &ScheduleWindow::edited);
     hook_up_editing();
 }
 
@@ -106,25 +112,47 @@ QHBoxLayout *ScheduleWindow::build_buttons()
     return buttons;
 }
 
-// Every change of the schedule starts from one of these widgets, so
-// listening to them here needs nothing of the main window: no signal of
-// its own and no line in its handlers. Its handlers were connected by
-// name when its form was set up, before these, so each signal reaches
-// them first and the overview reads the state they have just left.
+// Every change of the schedule that the main window makes starts from one
+// of these widgets, so listening to them here needs nothing of the main
+// window: no signal of its own and no line in its handlers. Its handlers
+// were connected by name when its form was set up, before these, so each
+// signal reaches them first and the cell shows the state they have just
+// left. One signal per change, and only the cells it touches.
 void ScheduleWindow::follow_main_form()
 {
-    auto changed = [this] { refresh(); };
-    for (QComboBox *selector : {form.box, form.call})
-        connect(selector, qOverload<int>(&QComboBox::currentIndexChanged), this, changed);
-    connect(form.time, &QTimeEdit::timeChanged, this, changed);
-    // The flag is stored on clicked(), which comes after toggled(); a read
-    // from the device ticks the box without a click.
-    connect(form.on, &QCheckBox::clicked, this, changed);
-    connect(form.on, &QCheckBox::toggled, this, changed);
-    connect(form.name, &QLineEdit::textChanged, this, changed);
-    for (QAbstractButton *button :
-         {form.connect_button, form.read_all, form.save_all, form.clear_name})
-        connect(button, &QAbstractButton::clicked, this, changed);
+    const auto follow = [this](auto *sender, auto signal, std::function<void()> changed) {
+        connect(sender, signal, this, [this, changed] {
+            if (showing_in_main)
+                return;
+            // Shown afresh when the window comes back.
+            if (!isVisible()) {
+                stale = true;
+                return;
+            }
+            changed();
+        });
+    };
+    const auto slot_cell = [this] {
+        model->cell_changed(form.box->currentIndex(),
+                            FIRST_CALL_COLUMN + form.call->currentIndex());
+    };
+    follow(form.time, &QTimeEdit::timeChanged, slot_cell);
+    // The flag is stored on clicked(); what else ticks the box (a read from
+    // the device, another slot) changes no flag or comes with a button.
+    follow(form.on, &QCheckBox::clicked, slot_cell);
+    follow(form.name, &QLineEdit::textChanged,
+           [this] { model->cell_changed(form.box->currentIndex(), NAME_COLUMN); });
+    // The box left shows its own name again, not the field's.
+    follow(form.box, qOverload<int>(&QComboBox::currentIndexChanged), [this] {
+        model->cell_changed(named_box, NAME_COLUMN);
+        named_box = form.box->currentIndex();
+    });
+    for (QAbstractButton *button : {form.connect_button, form.read_all, form.save_all}) {
+        follow(button, &QAbstractButton::clicked, [this] {
+            verify->setEnabled(DevHandle != nullptr);
+            model->all_changed();
+        });
+    }
 }
 
 // The table's own commands, on its context menu and on keys.
@@ -150,69 +178,48 @@ void ScheduleWindow::build_commands()
     }
 }
 
-static QTableWidgetItem *item_at(QTableWidget *table, int row, int column)
+void ScheduleWindow::set_current(int row, int column)
 {
-    QTableWidgetItem *item = table->item(row, column);
-    if (!item) {
-        item = new QTableWidgetItem;
-        table->setItem(row, column, item);
-    }
-    return item;
-}
-
-// One call's cell: its time and switch, and the time alone to edit.
-void ScheduleWindow::show_call(const Schedule &s, int box, int call)
-{
-    const int i = s.slot(box, call);
-    QTableWidgetItem *item = item_at(table, box, FIRST_CALL_COLUMN + call);
-    const QString text = slot_time_text(s, i) + QStringLiteral(", ") + slot_switch_text(s, i);
-    item->setText(text);
-    item->setData(EDIT_TEXT_ROLE, s.has_time(i) ? time_text(s.times[i]) : QString());
-    // A screen reader reads the cell alone, without its row or header.
-    item->setData(Qt::AccessibleTextRole,
-                  QStringLiteral("Ячейка %1, сигнал %2: %3").arg(box + 1).arg(call + 1).arg(text));
-    item->setTextAlignment(Qt::AlignCenter);
-    // Off is spelled out and struck through, so that it does not
-    // depend on telling the grey from the black.
-    QFont font = table->font();
-    font.setStrikeOut(!s.on[i]);
-    font.setBold(s.on[i]);
-    font.setItalic(!s.has_time(i));
-    item->setFont(font);
-    item->setForeground(s.on[i] ? palette().text() : QBrush(Qt::gray));
-}
-
-void ScheduleWindow::show_box(const Schedule &s, int box)
-{
-    QTableWidgetItem *number = item_at(table, box, 0);
-    number->setText(QString::number(box + 1));
-    number->setTextAlignment(Qt::AlignCenter);
-    number->setFlags(number->flags() & ~Qt::ItemIsEditable);
-    item_at(table, box, NAME_COLUMN)->setText(s.names[box]);
-    for (int c = 0; c < s.calls; ++c)
-        show_call(s, box, c);
+    table->setCurrentIndex(model->index(row, column));
 }
 
 void ScheduleWindow::refresh()
 {
-    const Schedule s = shown_schedule(form);
-    const QStringList found = schedule_warnings(s);
-    const bool warnings_were_hidden = warnings->isHidden();
-    warnings->setText(QStringLiteral("Проверьте:\n• ") + found.join(QStringLiteral("\n• ")));
-    warnings->setVisible(!found.isEmpty());
+    stale = false;
+    named_box = form.box->currentIndex();
+    model->reload();
     verify->setEnabled(DevHandle != nullptr);
-
-    table->setRowCount(s.boxes);
-    table->setColumnCount(FIRST_CALL_COLUMN + s.calls);
-    QStringList headers = {QStringLiteral("Ячейка"), QStringLiteral("Название лекарства")};
-    for (int c = 0; c < s.calls; ++c)
-        headers << QStringLiteral("Сигнал %1").arg(c + 1);
-    table->setHorizontalHeaderLabels(headers);
-    for (int b = 0; b < s.boxes; ++b)
-        show_box(s, b);
     table->resizeColumnsToContents();
     table->resizeRowsToContents();
-    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionResizeMode(NAME_COLUMN, QHeaderView::Stretch);
+    show_warnings();
+}
+
+// Every change: the warnings from the state, and the changed cells alone
+// measured, so that a time or a name is never cut off.
+void ScheduleWindow::cells_changed(const QModelIndex &top_left, const QModelIndex &bottom_right)
+{
+    show_warnings();
+    for (int c = qMax(top_left.column(), FIRST_CALL_COLUMN); c <= bottom_right.column(); ++c)
+        table->resizeColumnToContents(c);
+    const int grid = table->showGrid() ? 1 : 0;
+    for (int r = top_left.row(); r <= bottom_right.row(); ++r) {
+        int height = table->rowHeight(r);
+        for (int c = top_left.column(); c <= bottom_right.column(); ++c)
+            height = qMax(height, table->sizeHintForIndex(model->index(r, c)).height() + grid);
+        if (height > table->rowHeight(r))
+            table->setRowHeight(r, height);
+    }
+}
+
+void ScheduleWindow::show_warnings()
+{
+    const QStringList found = schedule_warnings(shown_schedule(form));
+    const bool warnings_were_hidden = warnings->isHidden();
+    const QString text = QStringLiteral("Проверьте:\n• ") + found.join(QStringLiteral("\n• "));
+    if (warnings->text() != text)
+        warnings->setText(text);
+    warnings->setVisible(!found.isEmpty());
     // Warnings that appear take their room from the table, which would
     // hide its last rows: the window grows instead, never shrinks.
     if (warnings_were_hidden && !found.isEmpty() && isVisible())
@@ -229,10 +236,10 @@ QSize ScheduleWindow::wanted_size()
     int width = table->frameWidth() * 2 + table->verticalScrollBar()->sizeHint().width();
     // The name column stretches, so ask what each column needs.
     const QAbstractItemView *view = table;
-    for (int c = 0; c < table->columnCount(); ++c)
+    for (int c = 0; c < model->columnCount(); ++c)
         width += qMax(view->sizeHintForColumn(c), table->horizontalHeader()->sectionSizeHint(c));
     int height = table->frameWidth() * 2 + table->horizontalHeader()->height();
-    for (int r = 0; r < table->rowCount(); ++r)
+    for (int r = 0; r < model->rowCount(); ++r)
         height += table->rowHeight(r);
     const QMargins margins = layout()->contentsMargins();
     QSize wanted(qMax(width + margins.left() + margins.right(), minimumSizeHint().width()),
@@ -241,7 +248,6 @@ QSize ScheduleWindow::wanted_size()
         wanted = wanted.boundedTo(screen->availableSize() * 9 / 10);
     return wanted.expandedTo(QSize(400, 200));
 }
-
 
 // The status line: what was saved, or why an entry was refused.
 void ScheduleWindow::show_status(const QString &text)
@@ -283,16 +289,23 @@ bool ScheduleWindow::table_key(const QKeyEvent *event)
         step(back ? -1 : 1);
         return true;
     }
-    const int slot = slot_at(table->currentIndex());
+    const int slot = model->slot_at(table->currentIndex());
     if (slot < 0 || mods != Qt::NoModifier)
         return false;
     if (event->key() == Qt::Key_Space)
-        switch_call(slot, is_used[slot] == 0);
+        model->switch_call(slot, is_used[slot] == 0);
     else if (event->key() == Qt::Key_Delete)
-        switch_call(slot, false);
+        model->switch_call(slot, false);
     else
         return false;
     return true;
+}
+
+void ScheduleWindow::showEvent(QShowEvent *event)
+{
+    if (stale)
+        refresh();
+    QWidget::showEvent(event);
 }
 
 void ScheduleWindow::keyPressEvent(QKeyEvent *event)

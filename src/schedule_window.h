@@ -12,9 +12,9 @@ class QHBoxLayout;
 class QLabel;
 class QModelIndex;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class ScheduleDelegate;
-struct Schedule;
+class ScheduleModel;
 
 class ScheduleWindow : public QWidget
 {
@@ -25,7 +25,7 @@ public:
     explicit ScheduleWindow(QWidget *main_window);
     ~ScheduleWindow() override;
 
-    // Reads the schedule again and shows it.
+    // Reads the schedule again and shows it, measuring every cell.
     void refresh();
 
     // Saves settings.cfg as Save all does, without the device, and says so
@@ -37,35 +37,41 @@ private:
     QHBoxLayout *build_buttons();
     void follow_main_form();
     void build_commands();
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool table_key(const QKeyEvent *event);
     void go_to(const QModelIndex &index);
-    void show_box(const Schedule &schedule, int box);
-    void show_call(const Schedule &schedule, int box, int call);
+    void set_current(int row, int column);
+    void cells_changed(const QModelIndex &top_left, const QModelIndex &bottom_right);
+    void show_warnings();
     void fit_to_table();
     QSize wanted_size();
     void show_status(const QString &text);
 
     // Editing, in schedule_editing.cpp.
     void hook_up_editing();
-    int slot_at(const QModelIndex &index) const;
-    QString refusal(const QModelIndex &index, const QString &text) const;
-    void store_entry(const QModelIndex &index, const QString &text);
     void step(int direction);
-    void switch_call(int slot, bool on);
     void fill_day();
     void copy_to_all();
+    void edited(const QModelIndex &top_left, const QModelIndex &bottom_right);
     void show_in_main();
-    void edited();
 
     QWidget *main;
     const MainForm form;
+    ScheduleModel *model;
     QLabel *warnings;
-    QTableWidget *table;
+    QTableView *table;
     ScheduleDelegate *delegate;
     QLabel *status;
     QPushButton *verify;
+    // The box whose name cell shows the main window's name field.
+    int named_box = -1;
+    // Set while this window puts its own change into the main window,
+    // which the table already shows.
+    bool showing_in_main = false;
+    // The main window changed the schedule while this one was hidden.
+    bool stale = false;
 };
 
 void show_schedule_window(QWidget *main_window);

@@ -2,6 +2,7 @@
 #include "widget.h"
 
 #include "alarm_time.h"
+#include "schedule_model.h"
 #include "widget_state.h"
 
 // Sets idx from the two selectors; false when one of them is empty.
@@ -13,7 +14,7 @@ bool Widget::select_slot()
     const int call = ui->comboBox_2->currentIndex();
     if (call < 0)
         return false;
-    idx = box * NUM_BOX_CALL + call;
+    idx = ScheduleModel::slot(box, call);
     return true;
 }
 

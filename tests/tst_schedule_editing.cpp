@@ -19,8 +19,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolTip>
@@ -87,6 +88,8 @@ private slots:
     void boxes_without_calls_take_names_only();
     void entry_open_when_the_program_ends_data();
     void entry_open_when_the_program_ends();
+    void a_change_redraws_its_cells_once_data();
+    void a_change_redraws_its_cells_once();
 
 private:
     void start(const QByteArray &ini);
@@ -94,9 +97,10 @@ private:
     void key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
     void fill_a_day_by(std::function<void(DayDialog *)> moves);
     void type(const QString &text);
-    QTableWidget *table() const { return overview->findChild<QTableWidget *>("table"); }
+    QTableView *table() const { return overview->findChild<QTableView *>("table"); }
+    QModelIndex at(int row, int column) const { return table()->model()->index(row, column); }
     QString status() const { return overview->findChild<QLabel *>("status")->text(); }
-    QString cell(int row, int column) const { return table()->item(row, column)->text(); }
+    QString cell(int row, int column) const { return at(row, column).data().toString(); }
     // The editor of the cell being edited, if any has the focus.
     QLineEdit *cell_editor() const
     {
@@ -244,7 +248,7 @@ void TestScheduleEditing::typed_time_switches_the_call_on()
     QCOMPARE(time_of(u_time[1]), QTime(9, 30));
     QCOMPARE(int(is_used[1]), 1);
     QCOMPARE(cell(0, 3), QStringLiteral("09:30, вкл."));
-    QCOMPARE(table()->currentColumn(), 3); // Enter stays on the cell
+    QCOMPARE(table()->currentIndex().column(), 3); // Enter stays on the cell
     // Box 2 never had a time: now it has one of its own.
     key(Qt::Key_Down);
     type("7.05");
@@ -258,7 +262,7 @@ void TestScheduleEditing::warnings_that_appear_hide_no_row()
     start("[General]\nNUM_BOX=8\nNUM_BOX_CALL=2\n");
     QVERIFY(open());
     QVERIFY(overview->findChild<QLabel *>("warnings")->isHidden());
-    const int rows = table()->rowCount();
+    const int rows = table()->model()->rowCount();
     auto all_rows_show = [&] {
         return table()->rowViewportPosition(rows - 1) + table()->rowHeight(rows - 1)
             <= table()->viewport()->height();
@@ -302,7 +306,7 @@ void TestScheduleEditing::refused_entries_change_nothing()
     QCOMPARE(editor->selectedText(), held);
     QVERIFY2(status().contains(QStringLiteral("не время суток")), qPrintable(status()));
     QVERIFY(status().contains(QStringLiteral("930")));
-    QCOMPARE(table()->currentColumn(), 2);
+    QCOMPARE(table()->currentIndex().column(), 2);
     QVERIFY(State::now() == before);
     // Escape gives the edit up, and leaves the window open.
     key(Qt::Key_Escape);
@@ -330,7 +334,7 @@ void TestScheduleEditing::refused_entry_left_by_a_click_is_dropped()
     const QRect other = table()->visualRect(table()->model()->index(1, 2));
     QTest::mouseClick(table()->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
     QVERIFY(!cell_editor());
-    QCOMPARE(table()->currentRow(), 1);
+    QCOMPARE(table()->currentIndex().row(), 1);
     QVERIFY(State::now() == before);
     QCOMPARE(cell(0, 3), shown);
     QVERIFY2(status().contains(QStringLiteral("не время суток")), qPrintable(status()));
@@ -375,8 +379,8 @@ void TestScheduleEditing::tab_moves_through_the_editable_cells()
             key(Qt::Key_Tab, Qt::ShiftModifier);
         QVERIFY(!cell_editor());
     }
-    QCOMPARE(table()->currentRow(), row);
-    QCOMPARE(table()->currentColumn(), column);
+    QCOMPARE(table()->currentIndex().row(), row);
+    QCOMPARE(table()->currentIndex().column(), column);
     QCOMPARE(overview->focusWidget(), table()); // the focus stays in the table
 }
 
@@ -462,7 +466,7 @@ void TestScheduleEditing::enter_picks_the_slot()
     QFETCH(int, call);
     child<QComboBox>(w.data(), "comboBox_2")->setCurrentIndex(1);
     QVERIFY(open());
-    QCOMPARE(table()->currentColumn(), 3);
+    QCOMPARE(table()->currentIndex().column(), 3);
     for (int move : moves)
         key(move);
     key(Qt::Key_Return);
@@ -489,12 +493,13 @@ void TestScheduleEditing::cells_read_alike_to_eye_and_screen_reader()
     QFETCH(bool, on);
     QFETCH(QString, spoken);
     QVERIFY(open());
-    const QTableWidgetItem *item = table()->item(row, column);
+    const QModelIndex item = at(row, column);
+    const QColor colour = item.data(Qt::ForegroundRole).value<QBrush>().color();
     // Off is grey and struck through, on is in the text colour.
-    QCOMPARE(item->foreground().color() == QColor(Qt::gray), !on);
-    QCOMPARE(item->font().strikeOut(), !on);
+    QCOMPARE(colour == QColor(Qt::gray), !on);
+    QCOMPARE(item.data(Qt::FontRole).value<QFont>().strikeOut(), !on);
     if (on)
-        QCOMPARE(item->foreground().color(), overview->palette().text().color());
+        QCOMPARE(colour, overview->palette().text().color());
     QAccessibleInterface *view = QAccessible::queryAccessibleInterface(table());
     QVERIFY(view && view->tableInterface());
     QAccessibleInterface *read = view->tableInterface()->cellAt(row, column);
@@ -533,7 +538,7 @@ void TestScheduleEditing::fill_a_day()
     start(ini);
     child<QComboBox>(w.data(), "comboBox")->setCurrentIndex(1);
     QVERIFY(open());
-    QCOMPARE(table()->currentRow(), 1);
+    QCOMPARE(table()->currentIndex().row(), 1);
     const QVector<unsigned int> others = u_time.mid(0, 3) + u_time.mid(6);
     QString title;
     fill_a_day_by([&](DayDialog *dialog) {
@@ -764,10 +769,10 @@ void TestScheduleEditing::boxes_without_calls_take_names_only()
     start("[General]\nNUM_BOX=2\nNUM_BOX_CALL=0\n");
     QVERIFY(open());
     key(Qt::Key_Tab); // no slot selected: to the first name
-    QCOMPARE(table()->currentColumn(), 1);
+    QCOMPARE(table()->currentIndex().column(), 1);
     type("Йод");
     key(Qt::Key_Tab);
-    QCOMPARE(table()->currentRow(), 1); // the next box's name
+    QCOMPARE(table()->currentIndex().row(), 1); // the next box's name
     key(Qt::Key_Delete);
     key(Qt::Key_N, Qt::ControlModifier);
     QVERIFY(!QApplication::activeModalWidget());
@@ -780,6 +785,82 @@ void TestScheduleEditing::boxes_without_calls_take_names_only()
     QVERIFY(show_active(overview)); // back from the question
     key(Qt::Key_Escape);
     QVERIFY(!overview->isVisible());
+}
+
+void TestScheduleEditing::a_change_redraws_its_cells_once_data()
+{
+    // Where the change is made, and the cells it redraws as
+    // "row,column-row,column", one signal each.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("redrawn");
+    QTest::newRow("time typed") << "time typed" << QStringList{"0,2-0,2"};
+    QTest::newRow("name typed") << "name typed" << QStringList{"1,1-1,1"};
+    QTest::newRow("name typed, box shown in main")
+        << "name typed, box shown in main" << QStringList{"0,1-0,1"};
+    QTest::newRow("space") << "space" << QStringList{"0,3-0,3"};
+    QTest::newRow("filled day") << "filled day" << QStringList{"0,2-0,3"};
+    QTest::newRow("copied to all") << "copied to all" << QStringList{"0,2-1,3"};
+    QTest::newRow("main: time stepped") << "main: time stepped" << QStringList{"0,2-0,2"};
+    QTest::newRow("main: switch clicked") << "main: switch clicked" << QStringList{"0,2-0,2"};
+    QTest::newRow("main: name key") << "main: name key" << QStringList{"0,1-0,1"};
+    QTest::newRow("main: window hidden") << "main: window hidden" << QStringList{};
+}
+
+// The table redraws what a change touched, and only once, wherever it was
+// made; a hidden window follows nothing.
+void TestScheduleEditing::a_change_redraws_its_cells_once()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, redrawn);
+    QVERIFY(open());
+    QSignalSpy spy(table()->model(), &QAbstractItemModel::dataChanged);
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("Да"));
+    if (change == "time typed") {
+        type("930");
+        key(Qt::Key_Return);
+    } else if (change.startsWith("name typed")) {
+        table()->setCurrentIndex(at(change.endsWith("main") ? 0 : 1, 1));
+        type("Омепразол");
+        key(Qt::Key_Return);
+    } else if (change == "space") {
+        table()->setCurrentIndex(at(0, 3));
+        key(Qt::Key_Space);
+    } else if (change == "filled day") {
+        fill_a_day_by([](DayDialog *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+    } else if (change == "copied to all") {
+        key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(answerer.boxes.size(), 1);
+    } else {
+        if (change.endsWith("hidden"))
+            key(Qt::Key_Escape);
+        QVERIFY(show_active(w.data()));
+        if (change.contains("time") || change.endsWith("hidden")) {
+            child<QTimeEdit>(w.data(), "timeEdit1")->setFocus();
+            key(Qt::Key_Up);
+        } else if (change.contains("switch")) {
+            click_checkbox(child<QCheckBox>(w.data(), "checkBox1"));
+        } else {
+            child<QLineEdit>(w.data(), "lineEdit1")->setFocus();
+            type("x");
+        }
+    }
+    QStringList seen;
+    for (const QList<QVariant> &signal : spy) {
+        const auto from = signal[0].toModelIndex(), to = signal[1].toModelIndex();
+        seen << QStringLiteral("%1,%2-%3,%4")
+                    .arg(from.row())
+                    .arg(from.column())
+                    .arg(to.row())
+                    .arg(to.column());
+    }
+    QCOMPARE(seen, redrawn);
+    if (change.endsWith("hidden")) {
+        // Shown again, the table reads the state afresh.
+        const quint32 stepped = u_time[0];
+        QVERIFY(open());
+        QCOMPARE(cell(0, 2), time_of(stepped).toString("HH:mm") + QStringLiteral(", вкл."));
+    }
 }
 
 QTEST_MAIN(TestScheduleEditing)
@@ -801,7 +882,7 @@ void TestScheduleEditing::entry_open_when_the_program_ends()
     QFETCH(int, column);
     QFETCH(bool, confirmed);
     QVERIFY(open());
-    table()->setCurrentCell(1, column);
+    table()->setCurrentIndex(at(1, column));
     const State before = State::now();
     type(column == 1 ? "Omeprazol" : "1330");
     QVERIFY(cell_editor());

@@ -23,7 +23,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -98,8 +98,8 @@ ScheduleWindow *TestScheduleWindow::open_by_f2()
 
 QString TestScheduleWindow::cell(int row, int column) const
 {
-    const QTableWidgetItem *item = overview->findChild<QTableWidget *>("table")->item(row, column);
-    return item ? item->text() : QStringLiteral("<none>");
+    const QModelIndex item = overview->findChild<QTableView *>("table")->model()->index(row, column);
+    return item.isValid() ? item.data().toString() : QStringLiteral("<none>");
 }
 
 // Right-clicks the form's background (a caption passes the click on) and,
@@ -151,8 +151,8 @@ void TestScheduleWindow::f2_opens_the_whole_schedule()
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 4; ++c)
             QCOMPARE(cell(r, c), rows[r][c]);
-    const QTableWidgetItem *off = overview->findChild<QTableWidget *>("table")->item(0, 3);
-    QVERIFY(off->font().strikeOut()); // not only grey
+    const QModelIndex off = overview->findChild<QTableView *>("table")->model()->index(0, 3);
+    QVERIFY(off.data(Qt::FontRole).value<QFont>().strikeOut()); // not only grey
     // A second F2 brings the same window back.
     QTest::keyClick(w.data(), Qt::Key_F2);
     QCOMPARE(w->findChildren<ScheduleWindow *>().size(), 1);
@@ -233,7 +233,7 @@ void TestScheduleWindow::double_click_goes_to_the_slot()
 {
     QVERIFY(open_by_f2());
     QVERIFY(QTest::qWaitForWindowExposed(overview));
-    auto *table = overview->findChild<QTableWidget *>("table");
+    auto *table = overview->findChild<QTableView *>("table");
     const QRect rect = table->visualRect(table->model()->index(0, 3));
     // As the toolkit gets it: a click, then a second press that is a double-click.
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
@@ -249,9 +249,9 @@ void TestScheduleWindow::keyboard_moves_selects_and_closes()
 {
     QVERIFY(open_by_f2());
     QVERIFY(show_active(overview));
-    auto *table = overview->findChild<QTableWidget *>("table");
-    QCOMPARE(table->currentRow(), 0); // opens on the slot selected in the main window
-    QCOMPARE(table->currentColumn(), 2);
+    auto *table = overview->findChild<QTableView *>("table");
+    QCOMPARE(table->currentIndex().row(), 0); // opens on the slot selected in the main window
+    QCOMPARE(table->currentIndex().column(), 2);
     QTest::keyClick(table, Qt::Key_Down);
     QTest::keyClick(table, Qt::Key_Right);
     QTest::keyClick(table, Qt::Key_Return);

@@ -17,7 +17,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStorageInfo>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCodec>
@@ -377,8 +377,8 @@ void TestSettingsFile::long_names_stay_whole_until_edited()
     QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(field->text(), name.left(255));
     w->findChild<QAction *>("overview_action")->trigger(); // Расписание… in the menu
-    const auto *table = w->findChild<ScheduleWindow *>()->findChild<QTableWidget *>("table");
-    QCOMPARE(table->item(0, 1)->text(), name);
+    const auto *table = w->findChild<ScheduleWindow *>()->findChild<QTableView *>("table");
+    QCOMPARE(table->model()->index(0, 1).data().toString(), name);
     QCOMPARE(save_all().size(), 1);
     QCOMPARE(settings_map(read_settings()).value("names/name1").toString(), name);
 

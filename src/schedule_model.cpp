@@ -1,0 +1,236 @@
+#include "schedule_model.h"
+
+#include "alarm_time.h"
+#include "schedule.h"
+#include "time_entry.h"
+#include "widget_state.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QLineEdit>
+
+ScheduleModel::ScheduleModel(const MainForm &form, QObject *parent)
+    : QAbstractTableModel(parent)
+    , form(form)
+    , boxes(NUM_BOX)
+    , calls(NUM_BOX_CALL)
+{ }
+
+int ScheduleModel::slot(int box, int call)
+{
+    return box * NUM_BOX_CALL + call;
+}
+
+int ScheduleModel::slot_at(const QModelIndex &index) const
+{
+    const int call = index.column() - FIRST_CALL_COLUMN;
+    if (!index.isValid() || call < 0 || call >= calls || index.row() >= boxes)
+        return -1;
+    const int i = slot(index.row(), call);
+    // The state is replaced whole when the counts change; until the
+    // reset reaches the view it may be shorter than the table.
+    return i < u_time.size() && i < is_used.size() && i < time_set.size() ? i : -1;
+}
+
+void ScheduleModel::set_look(const QFont &font, const QBrush &text)
+{
+    for (int on = 0; on < 2; ++on) {
+        for (int has_time = 0; has_time < 2; ++has_time) {
+            // Off is spelled out and struck through, so that it does not
+            // depend on telling the grey from the black.
+            QFont &f = fonts[on][has_time];
+            f = font;
+            f.setStrikeOut(!on);
+            f.setBold(on);
+            f.setItalic(!has_time);
+        }
+    }
+    text_brush = text;
+}
+
+int ScheduleModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : boxes;
+}
+
+int ScheduleModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : FIRST_CALL_COLUMN + calls;
+}
+
+QVariant ScheduleModel::call_data(int box, int call, int role) const
+{
+    const int i = slot_at(index(box, FIRST_CALL_COLUMN + call));
+    if (i < 0)
+        return QVariant();
+    const bool on = is_used[i] != 0;
+    const bool has_time = time_set[i] != 0 && u_time[i] != 0;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+    case Qt::AccessibleTextRole: {
+        const QString text
+            = time_or_unset(has_time, u_time[i]) + QStringLiteral(", ") + switch_text(on);
+        // A screen reader reads the cell alone, without its row or header.
+        if (role == Qt::AccessibleTextRole)
+            return QStringLiteral("Ячейка %1, сигнал %2: %3").arg(box + 1).arg(call + 1).arg(text);
+        return text;
+    }
+    case EDIT_TEXT_ROLE:
+        return has_time ? time_text(u_time[i]) : QString();
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    case Qt::FontRole:
+        return fonts[on][has_time];
+    case Qt::ForegroundRole:
+        return on ? text_brush : QBrush(Qt::gray);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant ScheduleModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= boxes)
+        return QVariant();
+    const int box = index.row();
+    if (index.column() >= FIRST_CALL_COLUMN)
+        return call_data(box, index.column() - FIRST_CALL_COLUMN, role);
+    if (index.column() == 0) {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return QString::number(box + 1);
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        return QVariant();
+    }
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || box >= drug_name.size())
+        return QVariant();
+    // The box selected in the main window shows the name as it is being typed.
+    if (form.box && form.name && form.box->currentIndex() == box)
+        return name_in_field(*form.name, drug_name[box]);
+    return drug_name[box];
+}
+
+QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (section == 0)
+        return QStringLiteral("Ячейка");
+    if (section == NAME_COLUMN)
+        return QStringLiteral("Название лекарства");
+    return QStringLiteral("Сигнал %1").arg(section - FIRST_CALL_COLUMN + 1);
+}
+
+Qt::ItemFlags ScheduleModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    return index.column() == 0 ? flags : flags | Qt::ItemIsEditable;
+}
+
+QString ScheduleModel::refusal(const QModelIndex &index, const QString &text) const
+{
+    if (slot_at(index) < 0 || time_entry_minutes(text.toStdString()) >= 0)
+        return QString();
+    return QStringLiteral("«%1» — не время суток. Пишите 8, 14, 930, 0800 или 9:30; Esc — "
+                          "оставить как было.")
+        .arg(text);
+}
+
+// As the main window takes a typed time: the next dose at that time of day,
+// to the minute, switched on.
+static void set_call_time(int slot, int minutes)
+{
+    const QTime time(minutes / 60, minutes % 60);
+    u_time[slot] = unix_seconds(next_occurrence(time, QDateTime::currentDateTime()));
+    time_set[slot] = 1;
+    is_used[slot] = 1;
+}
+
+bool ScheduleModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= boxes)
+        return false;
+    const QString text = value.toString();
+    const int i = slot_at(index);
+    if (i >= 0) {
+        const int minutes = time_entry_minutes(text.toStdString());
+        if (minutes < 0)
+            return false;
+        set_call_time(i, minutes);
+    } else if (index.column() == NAME_COLUMN && index.row() < drug_name.size()) {
+        drug_name[index.row()] = text;
+    } else {
+        return false;
+    }
+    emit dataChanged(index, index);
+    emit edited(index, index);
+    return true;
+}
+
+void ScheduleModel::changed(int first_row, int first_column, int last_row, int last_column)
+{
+    const QModelIndex top_left = index(first_row, first_column);
+    const QModelIndex bottom_right = index(last_row, last_column);
+    emit dataChanged(top_left, bottom_right);
+    emit edited(top_left, bottom_right);
+}
+
+void ScheduleModel::switch_call(int slot, bool on)
+{
+    is_used[slot] = on ? 1 : 0;
+    const int box = slot / NUM_BOX_CALL, column = FIRST_CALL_COLUMN + slot % NUM_BOX_CALL;
+    changed(box, column, box, column);
+}
+
+void ScheduleModel::fill_day(int box, const std::vector<int> &minutes)
+{
+    for (int c = 0; c < NUM_BOX_CALL; ++c) {
+        if (c < int(minutes.size()))
+            set_call_time(slot(box, c), minutes[c]);
+        else
+            is_used[slot(box, c)] = 0;
+    }
+    changed(box, FIRST_CALL_COLUMN, box, columnCount() - 1);
+}
+
+void ScheduleModel::copy_to_all(int box)
+{
+    for (int b = 0; b < NUM_BOX; ++b) {
+        for (int c = 0; c < NUM_BOX_CALL && b != box; ++c) {
+            const int to = slot(b, c), from = slot(box, c);
+            u_time[to] = u_time[from];
+            is_used[to] = is_used[from];
+            time_set[to] = time_set[from];
+        }
+    }
+    changed(0, FIRST_CALL_COLUMN, rowCount() - 1, columnCount() - 1);
+}
+
+void ScheduleModel::cell_changed(int row, int column)
+{
+    if (row < 0 || row >= boxes || column < 0 || column >= columnCount())
+        return;
+    const QModelIndex cell = index(row, column);
+    emit dataChanged(cell, cell);
+}
+
+void ScheduleModel::all_changed()
+{
+    if (boxes > 0)
+        emit dataChanged(index(0, 0), index(boxes - 1, columnCount() - 1));
+}
+
+void ScheduleModel::reload()
+{
+    if (boxes == NUM_BOX && calls == NUM_BOX_CALL) {
+        all_changed();
+        return;
+    }
+    beginResetModel();
+    boxes = NUM_BOX;
+    calls = NUM_BOX_CALL;
+    endResetModel();
+}
