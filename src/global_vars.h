@@ -7,5 +7,6 @@
 #include <QString>
 
 // Each module that includes this gets its own settings object on the same
-// file; both live until the process ends.
+// file, never deleted: main's for the command line and the start-up checks,
+// the window's for everything after.
 static QSettings *conf = open_settings(QStringLiteral("settings.cfg"));
