@@ -188,7 +188,7 @@ template<class T> T *child(QWidget *window, const char *name)
 {
     T *found = window->findChild<T *>(QLatin1String(name));
     if (!found)
-        fail(name);
+        fail(QByteArray("no widget named " + QByteArray(name)).constData());
     return found;
 }
 
@@ -466,11 +466,12 @@ void print_tables(const Results &r)
     std::printf("\n- typed time: %.2fx plain typing, %.0fx setText of one cell\n",
                 r.typed.median() / plain, r.typed.median() / r.plain_set.median());
 
+    // One slot changed: at best one cell's text set and redrawn.
     header("The main window's slot (box 1 call 1) edited once with the schedule window open, to "
            "the repaint:",
-           "ratio to the plain typing above");
-    row("time editor, one step (Down or Up)", r.time_step, plain);
-    row("on/off box, Space", r.switched, plain);
+           "ratio to setText of one plain cell");
+    row("time editor, one step (Down or Up)", r.time_step, r.plain_set.median());
+    row("on/off box, Space", r.switched, r.plain_set.median());
 
     header("One letter typed into the main window's name field, to the repaint:",
            "ratio to never opened");
