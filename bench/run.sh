@@ -12,6 +12,7 @@ runs=${1:-30}
 save_reps=200     # timed Save all clicks
 cg_save_reps=10   # Save all clicks under callgrind
 slots=254
+schedule_rounds=20  # interleaved rounds of the schedule window driver
 
 tmp=$(mktemp -d)
 trap 'rm -rf -- "$tmp"' EXIT
@@ -183,5 +184,54 @@ echo "| measure | settings write (save_settings) | durable floor | ratio |"
 echo "|---|---|---|---|"
 echo "| median wall time, $save_reps saves each, in turns (us) | $(awk -v n="$save_ns" 'BEGIN { printf "%.1f", n / 1e3 }') | $(awk -v n="$floor_ns" 'BEGIN { printf "%.1f", n / 1e3 }') | $(awk -v a="$save_ns" -v b="$floor_ns" 'BEGIN { printf "%.2f", a / b }') |"
 echo "| instructions per save (callgrind, $cg_save_reps saves) | $(per_save "save_settings(") | $(per_save "durable_floor(") | - |"
+echo
+
+# The schedule window: settings.cfg of BOXES boxes of CALLS calls, every box
+# named, every slot on at a minute of its own from 12:00 today.
+schedule_folder() {
+    dir=$tmp/schedule_$1x$2
+    mkdir -p "$dir"
+    cp -- "$source_dir/samples/style.qss" "$dir/"
+    noon=$(date -d 'today 12:00' +%s)
+    {
+        printf '[General]\nNUM_BOX=%d\nNUM_BOX_CALL=%d\n\n[names]\n' "$1" "$2"
+        b=1
+        while [ "$b" -le "$1" ]; do
+            printf 'name%d=Лекарство %d\n' "$b" "$b"
+            b=$((b + 1))
+        done
+        printf '\n[times]\n'
+        i=1
+        while [ "$i" -le $(($1 * $2)) ]; do
+            printf 'time%d=%d\n' "$i" $((noon + (i - 1) * 60))
+            i=$((i + 1))
+        done
+        printf '\n[used]\n'
+        i=1
+        while [ "$i" -le $(($1 * $2)) ]; do
+            printf 'use%d=1\n' "$i"
+            i=$((i + 1))
+        done
+    } > "$dir/settings.cfg"
+    echo "$dir"
+}
+
+echo "## Schedule window, $slots slots (2 boxes of 127 calls), typed by keys, beside plain QTableWidgets"
+echo
+dir=$(schedule_folder 2 127)
+(cd "$dir" && "$bin/schedule_window" "$schedule_rounds") 2>>"$log" || fail "schedule window"
+echo
+echo
+
+# Every size from its own process: the counts are read at start-up.
+echo "## Schedule window by size (medians, ms, $schedule_rounds interleaved rounds each)"
+echo
+echo "| slots (boxes x calls) | typed time, schedule window | same keys, plain table | ratio | name key, window never opened | window open | window closed | one plain cell set and redrawn | open / (never + cell) | opening, schedule window | plain table | ratio |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
+for size in 2x6 2x32 2x64 2x127 127x2; do
+    dir=$(schedule_folder "${size%x*}" "${size#*x}")
+    (cd "$dir" && "$bin/schedule_window" "$schedule_rounds" --row) 2>>"$log" \
+        || fail "schedule window, $size"
+done
 echo
 echo "bench: done"
