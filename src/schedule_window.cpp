@@ -187,7 +187,10 @@ void ScheduleWindow::refresh()
 {
     stale = false;
     named_box = form.box->currentIndex();
+    // Everything is measured below, not cell by cell on the way.
+    measuring_all = true;
     model->reload();
+    measuring_all = false;
     verify->setEnabled(DevHandle != nullptr);
     table->resizeColumnsToContents();
     table->resizeRowsToContents();
@@ -199,6 +202,8 @@ void ScheduleWindow::refresh()
 // measured, so that a time or a name is never cut off.
 void ScheduleWindow::cells_changed(const QModelIndex &top_left, const QModelIndex &bottom_right)
 {
+    if (measuring_all)
+        return;
     show_warnings();
     for (int c = qMax(top_left.column(), FIRST_CALL_COLUMN); c <= bottom_right.column(); ++c)
         table->resizeColumnToContents(c);
@@ -234,10 +239,13 @@ void ScheduleWindow::fit_to_table()
 QSize ScheduleWindow::wanted_size()
 {
     int width = table->frameWidth() * 2 + table->verticalScrollBar()->sizeHint().width();
-    // The name column stretches, so ask what each column needs.
+    // The other columns fit their cells already; the name column
+    // stretches, so ask what it needs.
     const QAbstractItemView *view = table;
     for (int c = 0; c < model->columnCount(); ++c)
-        width += qMax(view->sizeHintForColumn(c), table->horizontalHeader()->sectionSizeHint(c));
+        width += c == NAME_COLUMN ? qMax(view->sizeHintForColumn(c),
+                                         table->horizontalHeader()->sectionSizeHint(c))
+                                  : table->columnWidth(c);
     int height = table->frameWidth() * 2 + table->horizontalHeader()->height();
     for (int r = 0; r < model->rowCount(); ++r)
         height += table->rowHeight(r);
@@ -336,8 +344,9 @@ void show_schedule_window(QWidget *main_window)
         window = new ScheduleWindow(main_window);
         // Below the main window, so that both stay in view.
         window->move(main_window->frameGeometry().bottomLeft() + QPoint(0, 8));
+    } else {
+        window->refresh();
     }
-    window->refresh();
     window->show();
     window->raise();
     window->activateWindow();

@@ -72,6 +72,8 @@ private:
     bool showing_in_main = false;
     // The main window changed the schedule while this one was hidden.
     bool stale = false;
+    // Set while refresh() reloads the model, which it then measures whole.
+    bool measuring_all = false;
 };
 
 void show_schedule_window(QWidget *main_window);
