@@ -209,8 +209,10 @@ void TestEditor::alarms_are_whole_minutes()
         call->setCurrentIndex(1);
         auto *edit = child<QTimeEdit>("timeEdit1");
         edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_Up); // the hour, one up
-        const QTime shown = QDateTime::fromSecsSinceEpoch(ahead + 3600).time();
+        // The hour one up, or one down where up would stop at 23.
+        const bool up = QDateTime::fromSecsSinceEpoch(ahead).time().hour() < 23;
+        QTest::keyClick(edit, up ? Qt::Key_Up : Qt::Key_Down);
+        const QTime shown = QDateTime::fromSecsSinceEpoch(ahead + (up ? 3600 : -3600)).time();
         QCOMPARE(QDateTime::fromSecsSinceEpoch(u_time[1]).time(),
                  QTime(shown.hour(), shown.minute()));
         break;
