@@ -2,6 +2,7 @@
 
 #include "file_system.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 // Where a save to `path` lands: the save follows a link even to a file not
@@ -26,8 +27,12 @@ bool fit_for_export(const QString &path, const QString &settings, QString &error
 {
     const QFileInfo target(path);
     if (target.exists() && !target.isFile())
-        error = QStringLiteral("это не обычный файл, экспорт в него не записывается");
+        //: The reason after "report.csv: "; lower case, no full stop
+        error = QCoreApplication::translate("ExportTarget",
+                                            "это не обычный файл, экспорт в него не записывается");
     else if (same_target(path, settings))
-        error = QStringLiteral("это файл настроек, экспорт не записывается поверх него");
+        //: The reason after "report.csv: "; lower case, no full stop
+        error = QCoreApplication::translate(
+            "ExportTarget", "это файл настроек, экспорт не записывается поверх него");
     return error.isEmpty();
 }

@@ -1,5 +1,6 @@
 #include "file_errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextCodec>
@@ -10,32 +11,43 @@ QString errno_reason(int error)
 {
     switch (error) {
     case ENOSPC:
-        return QStringLiteral("на диске нет места");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        return QCoreApplication::translate("FileErrors", "на диске нет места");
 #ifdef EDQUOT
     case EDQUOT:
-        return QStringLiteral("на диске кончилась квота");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        return QCoreApplication::translate("FileErrors", "на диске кончилась квота");
 #endif
     case EACCES:
     case EPERM:
-        return QStringLiteral("нет прав доступа");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        return QCoreApplication::translate("FileErrors", "нет прав доступа");
     case ENOENT:
-        return QStringLiteral("нет такого файла или папки");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        return QCoreApplication::translate("FileErrors", "нет такого файла или папки");
     case ENOTDIR:
-        return QStringLiteral("часть пути не папка");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        return QCoreApplication::translate("FileErrors", "часть пути не папка");
     case EISDIR:
-        return QStringLiteral("это папка, а не файл");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        return QCoreApplication::translate("FileErrors", "это папка, а не файл");
     case EROFS:
-        return QStringLiteral("диск только для чтения");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        return QCoreApplication::translate("FileErrors", "диск только для чтения");
     case EIO:
-        return QStringLiteral("ошибка чтения или записи на диске");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        return QCoreApplication::translate("FileErrors", "ошибка чтения или записи на диске");
     case ENAMETOOLONG:
-        return QStringLiteral("слишком длинное имя");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        return QCoreApplication::translate("FileErrors", "слишком длинное имя");
     case EMFILE:
     case ENFILE:
-        return QStringLiteral("открыто слишком много файлов");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        return QCoreApplication::translate("FileErrors", "открыто слишком много файлов");
     case EBUSY:
     case ETXTBSY:
-        return QStringLiteral("файл занят другой программой");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        return QCoreApplication::translate("FileErrors", "файл занят другой программой");
     default:
         return QString();
     }
@@ -48,22 +60,34 @@ QString file_reason(const QFileDevice &file, int error)
         return from_system;
     switch (file.error()) {
     case QFileDevice::ResourceError:
-        return QStringLiteral("на диске нет места");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        return QCoreApplication::translate("FileErrors", "на диске нет места");
     case QFileDevice::PermissionsError:
-        return QStringLiteral("нет прав доступа");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        return QCoreApplication::translate("FileErrors", "нет прав доступа");
     case QFileDevice::OpenError:
-        return QStringLiteral("файл не открывается");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        return QCoreApplication::translate("FileErrors", "файл не открывается");
     case QFileDevice::ReadError:
-        return QStringLiteral("ошибка чтения");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        return QCoreApplication::translate("FileErrors", "ошибка чтения");
     case QFileDevice::WriteError:
-        return QStringLiteral("ошибка записи");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        return QCoreApplication::translate("FileErrors", "ошибка записи");
     case QFileDevice::RenameError:
-        return QStringLiteral("не удалось заменить файл новым");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        return QCoreApplication::translate("FileErrors", "не удалось заменить файл новым");
     case QFileDevice::RemoveError:
-        return QStringLiteral("не удалось удалить файл");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        return QCoreApplication::translate("FileErrors", "не удалось удалить файл");
     default:
-        return error ? QStringLiteral("ошибка ввода-вывода (код %1)").arg(error)
-                     : QStringLiteral("ошибка ввода-вывода");
+        if (error) {
+            //: The reason after "settings.cfg: "; %1 is the system's error number
+            return QCoreApplication::translate("FileErrors", "ошибка ввода-вывода (код %1)")
+                .arg(error);
+        }
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        return QCoreApplication::translate("FileErrors", "ошибка ввода-вывода");
     }
 }
 
@@ -72,17 +96,23 @@ QString missing_folder_reason(const QString &path)
     const QString folder = QFileInfo(path).path();
     if (QFileInfo::exists(folder))
         return QString();
-    return QStringLiteral("папка %1 не существует").arg(QDir::toNativeSeparators(folder));
+    //: The reason after "report.csv: "; %1 is the folder
+    return QCoreApplication::translate("FileErrors", "папка %1 не существует")
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 QString garbled_name_reason()
 {
-    return QStringLiteral("имя не в кодировке системы (%1), файл получил бы другое имя")
+    //: The reason after "vellomin: report.csv: " for a file name given on the command line;
+    //: %1 is the system's encoding, e.g. ANSI_X3.4-1968
+    return QCoreApplication::translate(
+               "FileErrors", "имя не в кодировке системы (%1), файл получил бы другое имя")
         .arg(QString::fromLatin1(QTextCodec::codecForLocale()->name()));
 }
 
 QString unreadable_text(const QString &name, const QString &folder, const QString &why)
 {
-    return QStringLiteral("Файл %1 в папке %2 не удаётся прочитать: %3.")
+    //: %1 is a file name, %2 its folder, %3 the reason, e.g. "нет прав доступа"
+    return QCoreApplication::translate("FileErrors", "Файл %1 в папке %2 не удаётся прочитать: %3.")
         .arg(name, QDir::toNativeSeparators(folder), why);
 }

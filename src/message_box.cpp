@@ -1,5 +1,6 @@
 #include "message_box.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -29,7 +30,9 @@ void result_box(QMessageBox::Icon icon, const QString &text, Qt::TextFormat form
 {
     QMessageBox msinfo;
     msinfo.setFont(msg_fnt);
-    QPushButton *ok = msinfo.addButton(QStringLiteral("Ok"), QMessageBox::AcceptRole);
+    QPushButton *ok = msinfo.addButton(
+        //: The button that closes a message
+        QCoreApplication::translate("MessageBox", "Ok"), QMessageBox::AcceptRole);
     ok->setFont(msg_fnt);
     msinfo.setIcon(icon);
     msinfo.setTextFormat(format);
@@ -76,7 +79,9 @@ void long_result_box(QMessageBox::Icon icon, const QString &text, const QString 
     scroll->setWidgetResizable(true);
     scroll->setWidget(label);
     auto *buttons = new QDialogButtonBox;
-    QPushButton *ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
+    QPushButton *ok = buttons->addButton(
+        //: The button that closes a message
+        QCoreApplication::translate("MessageBox", "Ok"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     auto *layout = new QGridLayout(&box);
@@ -108,8 +113,10 @@ void long_result_box(QMessageBox::Icon icon, const QString &text, const QString 
 bool question_box(const QString &text, QMessageBox::Icon icon, bool no_by_default)
 {
     QMessageBox ms;
-    QPushButton *yes = ms.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-    QPushButton *no = ms.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    QPushButton *yes
+        = ms.addButton(QCoreApplication::translate("MessageBox", "Да"), QMessageBox::YesRole);
+    QPushButton *no
+        = ms.addButton(QCoreApplication::translate("MessageBox", "Нет"), QMessageBox::NoRole);
     ms.setFont(msg_fnt);
     yes->setFont(msg_fnt);
     no->setFont(msg_fnt);

@@ -2,6 +2,7 @@
 
 #include "schedule_print.h"
 
+#include <QCoreApplication>
 #include <QPrintEngine>
 #include <QPrinter>
 
@@ -35,7 +36,8 @@ public:
 
 QString gone(const QString &printer)
 {
-    return QStringLiteral("принтер «%1» не найден").arg(printer);
+    //: The reason after "Не удалось напечатать расписание: "; %1 is the printer; lower case
+    return QCoreApplication::translate("PrintJob", "принтер «%1» не найден").arg(printer);
 }
 
 // CUPS's own words for anything else, which it gives in the user's language
@@ -44,11 +46,15 @@ QString refusal(const QString &printer)
 {
     switch (cupsLastError()) {
     case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
-        return QStringLiteral("принтер «%1» не принимает задания").arg(printer);
+        //: The reason after "Не удалось напечатать расписание: "; %1 is the printer; lower case
+        return QCoreApplication::translate("PrintJob", "принтер «%1» не принимает задания")
+            .arg(printer);
     case IPP_STATUS_ERROR_NOT_FOUND:
         return gone(printer);
     default:
-        return QStringLiteral("система печати ответила «%1»")
+        //: The reason after "Не удалось напечатать расписание: "; %1 is the print system's own
+        //: words
+        return QCoreApplication::translate("PrintJob", "система печати ответила «%1»")
             .arg(QString::fromUtf8(cupsLastErrorString()));
     }
 }
@@ -111,7 +117,8 @@ bool print_on_printer(const Schedule &s, const QDate &today, QPrinter &printer, 
 
     const QByteArray pdf = schedule_pdf(s, today, printer.pageLayout());
     if (pdf.isEmpty()) {
-        error = QStringLiteral("не удалось построить страницы");
+        //: The reason after "Не удалось напечатать расписание: "; lower case
+        error = QCoreApplication::translate("PrintJob", "не удалось построить страницы");
         return false;
     }
     const QByteArray title = printer.docName().toUtf8();
@@ -137,8 +144,11 @@ bool print_on_printer(const Schedule &s, const QDate &today, QPrinter &printer, 
         return false;
     }
     if (stopped) {
-        error = QStringLiteral("принтер «%1» остановлен. Задание ждёт в очереди и будет "
-                               "напечатано, когда принтер снова включат")
+        //: The reason after "Не удалось напечатать расписание: "; %1 is the printer; the
+        //: message adds the full stop
+        error = QCoreApplication::translate("PrintJob",
+                                            "принтер «%1» остановлен. Задание ждёт в очереди и "
+                                            "будет напечатано, когда принтер снова включат")
                     .arg(name);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "schedule_print.h"
 
+#include <QCoreApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -11,11 +12,15 @@ bool print_on_printer(const Schedule &s, const QDate &today, QPrinter &printer, 
 {
     // It may have gone while the dialog was open.
     if (!QPrinterInfo::availablePrinterNames().contains(printer.printerName())) {
-        error = QStringLiteral("принтер «%1» не найден").arg(printer.printerName());
+        //: The reason after "Не удалось напечатать расписание: "; %1 is the printer; lower case
+        error = QCoreApplication::translate("PrintJob", "принтер «%1» не найден")
+                    .arg(printer.printerName());
         return false;
     }
     if (!print_schedule(s, today, &printer) || printer.printerState() == QPrinter::Error) {
-        error = QStringLiteral("принтер «%1» не начал печать").arg(printer.printerName());
+        //: The reason after "Не удалось напечатать расписание: "; %1 is the printer; lower case
+        error = QCoreApplication::translate("PrintJob", "принтер «%1» не начал печать")
+                    .arg(printer.printerName());
         return false;
     }
     return true;

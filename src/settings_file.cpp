@@ -6,6 +6,7 @@
 #include "settings_read.h"
 #include "whole_file.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -29,12 +30,15 @@ static bool write_durably(const QString &path, const QByteArray &bytes, QString 
     if (!sync_folder(QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath())) {
         why = errno_reason(errno);
         if (why.isEmpty())
-            why = QStringLiteral("папку не удалось записать на диск");
+            //: The reason after "settings.cfg: "; lower case, no full stop
+            why = QCoreApplication::translate("SettingsFile", "папку не удалось записать на диск");
         return false;
     }
     QByteArray written;
     if (!read_whole_file(path, written) || written != bytes) {
-        why = QStringLiteral("файл записался не полностью (возможно, на диске нет места)");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        why = QCoreApplication::translate(
+            "SettingsFile", "файл записался не полностью (возможно, на диске нет места)");
         return false;
     }
     return true;
@@ -78,9 +82,11 @@ static bool can_replace(const QFileInfo &file, QString &why)
     if (!file.exists())
         return true;
     if (!file.isFile())
-        why = QStringLiteral("это не обычный файл");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        why = QCoreApplication::translate("SettingsFile", "это не обычный файл");
     else if (!file.isWritable())
-        why = QStringLiteral("файл только для чтения");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        why = QCoreApplication::translate("SettingsFile", "файл только для чтения");
     return why.isEmpty();
 }
 
@@ -92,13 +98,15 @@ bool save_settings(QSettings &settings, const SettingsValues &values, bool must_
         return true;
     const QFileInfo file(settings.fileName());
     if (!file.absoluteDir().exists()) {
-        why = QStringLiteral("папки %1 больше нет")
+        //: The reason after "settings.cfg: "; %1 is the file's folder
+        why = QCoreApplication::translate("SettingsFile", "папки %1 больше нет")
                   .arg(QDir::toNativeSeparators(file.absolutePath()));
         return false;
     }
     const bool exists = file.exists();
     if (must_exist && !exists) {
-        why = QStringLiteral("файл удалён или перемещён");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        why = QCoreApplication::translate("SettingsFile", "файл удалён или перемещён");
         return false;
     }
     if (!can_replace(file, why))
@@ -107,7 +115,8 @@ bool save_settings(QSettings &settings, const SettingsValues &values, bool must_
     const QDateTime old_time = file.lastModified();
     QByteArray old;
     if (exists && !read_whole_file(file.filePath(), old)) {
-        why = QStringLiteral("файл не читается");
+        //: The reason after "settings.cfg: "; lower case, no full stop
+        why = QCoreApplication::translate("SettingsFile", "файл не читается");
         return false;
     }
 
@@ -118,7 +127,10 @@ bool save_settings(QSettings &settings, const SettingsValues &values, bool must_
 
     if (exists && !broken_copy_in_backup) {
         if (!keep_backup(file.filePath(), old, why)) {
-            why = QStringLiteral("копию settings.cfg.bak сохранить не удалось: ") + why;
+            //: The reason after "settings.cfg: "; %1 is why the copy failed
+            why = QCoreApplication::translate("SettingsFile",
+                                              "копию settings.cfg.bak сохранить не удалось: %1")
+                      .arg(why);
             return false;
         }
         // Broken by hand while the program ran: the next save would
@@ -141,6 +153,7 @@ bool save_settings(QSettings &settings, const SettingsValues &values, bool must_
 
 QString save_failed_text(const QSettings &settings, const QString &why)
 {
-    return QStringLiteral("Ошибка записи настроек\n%1: %2")
+    //: %1 is the settings file's path, %2 the reason
+    return QCoreApplication::translate("SettingsFile", "Ошибка записи настроек\n%1: %2")
         .arg(QDir::toNativeSeparators(settings.fileName()), why);
 }

@@ -4,6 +4,7 @@
 #include "file_system.h"
 #include "whole_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMap>
 #include <QSettings>
@@ -170,13 +171,17 @@ static bool toolkit_ini(const Entries &keys, const QString &folder, QByteArray &
             out.setValue(*k.first, *k.second);
         out.sync();
         if (out.status() != QSettings::NoError) {
-            why = QStringLiteral("не удалось записать временный файл в папке %1")
+            //: The reason after "settings.cfg: "; %1 is the folder
+            why = QCoreApplication::translate("SettingsIni",
+                                              "не удалось записать временный файл в папке %1")
                       .arg(QDir::toNativeSeparators(folder));
             return false;
         }
     }
     if (!read_whole_file(scratch.fileName(), bytes)) {
-        why = QStringLiteral("не удалось прочитать временный файл в папке %1")
+        //: The reason after "settings.cfg: "; %1 is the folder
+        why = QCoreApplication::translate("SettingsIni",
+                                          "не удалось прочитать временный файл в папке %1")
                   .arg(QDir::toNativeSeparators(folder));
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "device_words.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 #include <limits>
@@ -55,16 +56,21 @@ Counts read_counts(const QSettings &settings, int &boxes, int &calls, QString *w
     for (int i = 0; i < 2; ++i) {
         if (!settings.contains(keys[i])) {
             if (missing.isEmpty())
-                missing = QStringLiteral("нет числа %1").arg(keys[i]);
+                //: Why the schedule cannot be read; %1 is a key of settings.cfg
+                missing = QCoreApplication::translate("SettingsKeys", "нет числа %1").arg(keys[i]);
         } else if (!stored_number(settings, keys[i], 0, MAX_SLOTS, counts[i])
                    && refused.isEmpty()) {
-            refused = QStringLiteral("%1 должно быть целым числом от 0 до %2")
-                          .arg(keys[i])
-                          .arg(MAX_SLOTS);
+            //: Why the schedule cannot be read; %1 is a key of settings.cfg, %2 its largest value
+            refused = QCoreApplication::translate("SettingsKeys",
+                                                  "%1 должно быть целым числом от 0 до %2")
+                          .arg(keys[i], QString::number(MAX_SLOTS));
         }
     }
     if (refused.isEmpty() && counts[0] * counts[1] > MAX_SLOTS)
-        refused = QStringLiteral("%1 × %2 больше %3").arg(keys[0], keys[1]).arg(MAX_SLOTS);
+        //: Why the schedule cannot be read; %1 and %2 are the keys of the counts, %3 the
+        //: largest number of calls
+        refused = QCoreApplication::translate("SettingsKeys", "%1 × %2 больше %3")
+                      .arg(keys[0], keys[1], QString::number(MAX_SLOTS));
     boxes = calls = 0;
     if (why)
         *why = refused.isEmpty() ? missing : refused;

@@ -3,6 +3,7 @@
 #include "file_system.h"
 #include "settings_keys.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
@@ -524,8 +525,11 @@ QString why_not_readable(const QString &path)
     if (!file.exists() || file.isFile())
         return QString();
     if (file.isDir())
-        return QStringLiteral("это папка, а не файл");
-    return QStringLiteral("это не обычный файл, а канал или устройство");
+        //: Why a file such as settings.cfg cannot be read; lower case, no full stop
+        return QCoreApplication::translate("SettingsRead", "это папка, а не файл");
+    //: Why a file such as settings.cfg cannot be read; lower case, no full stop
+    return QCoreApplication::translate("SettingsRead",
+                                       "это не обычный файл, а канал или устройство");
 }
 
 ReadFault settings_fault(const QSettings &settings)
@@ -542,18 +546,31 @@ QSettings::Status settings_status(const QSettings &settings)
 
 QString fault_text(const ReadFault &fault)
 {
-    const QString line
-        = QStringLiteral("строка %1 «%2»").arg(QString::number(fault.line), fault.text);
+    // The line's text is the user's, "%1" and all: one arg() call each.
+    const QString number = QString::number(fault.line);
     switch (fault.kind) {
     case ReadFault::NoEquals:
-        return line + QStringLiteral(": в ней нет знака «=»");
+        //: In the brackets of "Часть файла settings.cfg не удалось прочитать (…)."; %1 is the
+        //: line's number, %2 its text
+        return QCoreApplication::translate("SettingsRead", "строка %1 «%2»: в ней нет знака «=»")
+            .arg(number, fault.text);
     case ReadFault::OpenSection:
-        return line + QStringLiteral(": в ней нет закрывающей скобки «]»");
+        //: In the brackets of "Часть файла settings.cfg не удалось прочитать (…)."; %1 is the
+        //: line's number, %2 its text
+        return QCoreApplication::translate("SettingsRead",
+                                           "строка %1 «%2»: в ней нет закрывающей скобки «]»")
+            .arg(number, fault.text);
     case ReadFault::Bytes:
-        return line + QStringLiteral(": байты, которые не удалось прочитать, показаны знаком «")
-            + QChar(QChar::ReplacementCharacter) + QStringLiteral("»");
+        //: In the brackets of "Часть файла settings.cfg не удалось прочитать (…)."; %1 is the
+        //: line's number, %2 its text, %3 the sign shown for each byte that could not be read
+        return QCoreApplication::translate(
+                   "SettingsRead",
+                   "строка %1 «%2»: байты, которые не удалось прочитать, показаны знаком «%3»")
+            .arg(number, fault.text, QString(QChar(QChar::ReplacementCharacter)));
     case ReadFault::None:
         break;
     }
-    return line;
+    //: In the brackets of "Часть файла settings.cfg не удалось прочитать (…)."; %1 is the
+    //: line's number, %2 its text
+    return QCoreApplication::translate("SettingsRead", "строка %1 «%2»").arg(number, fault.text);
 }

@@ -8,6 +8,7 @@
 #include "settings_keys.h"
 #include "settings_read.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,11 +23,18 @@ static void keep_broken_settings(const ReadFault &fault)
     QFile::remove(copy);
     const bool kept = QFile::copy(file, copy);
     broken_copy_in_backup = kept;
-    result_box(QMessageBox::Warning,
-               QStringLiteral("Часть файла settings.cfg не удалось прочитать (%1). ")
-                       .arg(fault_text(fault))
-                   + (kept ? QStringLiteral("Его копия сохранена как settings.cfg.bak.")
-                           : QStringLiteral("Сохранить его копию не удалось.")));
+    QString text;
+    if (kept)
+        //: %1 names the line and what is wrong with it
+        text = QCoreApplication::translate("Startup",
+                                           "Часть файла settings.cfg не удалось прочитать (%1). "
+                                           "Его копия сохранена как settings.cfg.bak.");
+    else
+        //: %1 names the line and what is wrong with it
+        text = QCoreApplication::translate("Startup",
+                                           "Часть файла settings.cfg не удалось прочитать (%1). "
+                                           "Сохранить его копию не удалось.");
+    result_box(QMessageBox::Warning, text.arg(fault_text(fault)));
 }
 
 // Without the counts the window has no slots, so say where the file was
@@ -40,26 +48,38 @@ static void tell_counts_missing(const QSettings &settings)
     const bool calls = settings.contains(calls_key);
     QString what;
     if (!file.exists())
-        what = QStringLiteral("Файл settings.cfg не найден в папке\n%1").arg(folder);
+        //: %1 is the folder
+        what = QCoreApplication::translate("Startup", "Файл settings.cfg не найден в папке\n%1")
+                   .arg(folder);
     else if (!boxes && !calls)
-        what = QStringLiteral("В файле settings.cfg в папке\n%1\nнет ни %2, ни %3.")
+        //: %1 is the folder, %2 and %3 the keys of the two counts
+        what = QCoreApplication::translate("Startup",
+                                           "В файле settings.cfg в папке\n%1\nнет ни %2, ни %3.")
                    .arg(folder, boxes_key, calls_key);
     else
-        what = QStringLiteral("В файле settings.cfg в папке\n%1\nнет %2.")
+        //: %1 is the folder, %2 the key of the missing count
+        what = QCoreApplication::translate("Startup", "В файле settings.cfg в папке\n%1\nнет %2.")
                    .arg(folder, boxes ? calls_key : boxes_key);
-    result_box(QMessageBox::Warning,
-               what
-                   + QStringLiteral("\nВ файле нужны %1 (число ячеек) и %2 "
-                                    "(число сигналов ячейки); без них сигналов не будет.")
-                         .arg(boxes_key, calls_key));
+    //: On the line after the missing counts; %1 and %2 are their keys
+    const QString needed
+        = QCoreApplication::translate("Startup",
+                                      "В файле нужны %1 (число ячеек) и %2 (число "
+                                      "сигналов ячейки); без них сигналов не будет.")
+              .arg(boxes_key, calls_key);
+    result_box(QMessageBox::Warning, what + QLatin1Char('\n') + needed);
 }
 
 static void tell_unreadable(const QFileInfo &file)
 {
+    QString why;
+    if (file.isReadable())
+        //: Why settings.cfg cannot be read; lower case, no full stop
+        why = QCoreApplication::translate("Startup", "ошибка чтения");
+    else
+        //: Why settings.cfg cannot be read; lower case, no full stop
+        why = QCoreApplication::translate("Startup", "нет прав доступа");
     result_box(QMessageBox::Warning,
-               unreadable_text(QStringLiteral("settings.cfg"), file.absolutePath(),
-                               file.isReadable() ? QStringLiteral("ошибка чтения")
-                                                 : QStringLiteral("нет прав доступа")));
+               unreadable_text(QStringLiteral("settings.cfg"), file.absolutePath(), why));
 }
 
 // Asks for both counts and saves them at once, until the save goes well
@@ -104,9 +124,12 @@ bool settings_usable(QSettings &settings)
         return true;
     result_box(
         QMessageBox::Warning,
-        QStringLiteral("Неверные значения %1 и %2 в файле settings.cfg: "
-                       "это должны быть целые числа от 0 до %3, "
-                       "и их произведение (число сигналов) тоже не может быть больше %3.")
+        //: %1 and %2 are the keys of the counts, %3 the largest count
+        QCoreApplication::translate(
+            "Startup",
+            "Неверные значения %1 и %2 в файле settings.cfg: "
+            "это должны быть целые числа от 0 до %3, "
+            "и их произведение (число сигналов) тоже не может быть больше %3.")
             .arg(QLatin1String(BOXES_KEY), QLatin1String(CALLS_KEY), QString::number(MAX_SLOTS)));
     return false;
 }

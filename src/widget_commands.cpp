@@ -39,24 +39,22 @@ bool Widget::save_file()
 void Widget::show_message(int e, char t)
 {
     if (e)
-        result_box(QMessageBox::Information,
-                   t ? QStringLiteral("Данные сохранены") : QStringLiteral("Данные получены"));
+        result_box(QMessageBox::Information, t ? tr("Данные сохранены") : tr("Данные получены"));
     else
-        result_box(QMessageBox::Warning, QStringLiteral("Ошибка передачи данных"));
+        result_box(QMessageBox::Warning, tr("Ошибка передачи данных"));
 }
 
 void Widget::closeEvent(QCloseEvent *event)
 {
-    if (!question_box(QStringLiteral("Закрыть программу?"))) {
+    if (!question_box(tr("Закрыть программу?"))) {
         event->ignore();
         return;
     }
     // Settings that could not be saved stay in the window, unless the user
     // gives them up; meanwhile the disk can be freed or the folder put back.
     if (!save_schedule()
-        && !question_box(
-            QStringLiteral("Настройки не сохранены. Закрыть программу без сохранения?"),
-            QMessageBox::Warning, true)) {
+        && !question_box(tr("Настройки не сохранены. Закрыть программу без сохранения?"),
+                         QMessageBox::Warning, true)) {
         event->ignore();
         return;
     }

@@ -21,9 +21,9 @@ void Widget::on_ConnectButton_clicked()
     if (found) {
         ui->Btn_ReadAll->setEnabled(true);
         ui->SaveButton->setEnabled(true);
-        result_box(QMessageBox::Information, QStringLiteral("Устройство подключено"));
+        result_box(QMessageBox::Information, tr("Устройство подключено"));
     } else {
-        result_box(QMessageBox::Warning, QStringLiteral("Устройство не найдено"));
+        result_box(QMessageBox::Warning, tr("Устройство не найдено"));
     }
 }
 
@@ -103,10 +103,12 @@ static QString differences_text(QStringList differences)
     const int more = differences.size() - MAX_LISTED_DIFFERENCES;
     if (more > 0) {
         differences = differences.mid(0, MAX_LISTED_DIFFERENCES);
-        differences << QStringLiteral("…и ещё %1.").arg(more);
+        //: The last line of a list of differences; %1 is how many more there are
+        differences << Widget::tr("…и ещё %1.").arg(more);
     }
-    return QStringLiteral("Расписание в устройстве отличается от окна:\n")
-        + differences.join(QLatin1Char('\n'));
+    //: %1 is the list of differences, one a line
+    return Widget::tr("Расписание в устройстве отличается от окна:\n%1")
+        .arg(differences.join(QLatin1Char('\n')));
 }
 
 void verify_device()
@@ -116,14 +118,14 @@ void verify_device()
         ? read_slot_words(DevHandle, NUM_CALLS, ok)
         : QVector<quint32>();
     if (!ok) {
-        result_box(QMessageBox::Warning, QStringLiteral("Ошибка передачи данных"));
+        result_box(QMessageBox::Warning, Widget::tr("Ошибка передачи данных"));
         return;
     }
     const quint32 now = quint32(QDateTime::currentSecsSinceEpoch());
     const QStringList differences = schedule_differences(current_schedule(), words, now);
     if (differences.isEmpty())
         result_box(QMessageBox::Information,
-                   QStringLiteral("Устройство хранит в точности расписание окна."));
+                   Widget::tr("Устройство хранит в точности расписание окна."));
     else
         result_box(QMessageBox::Warning, differences_text(differences));
 }
