@@ -23,7 +23,8 @@ DayDialog::DayDialog(int box, int calls, const QFont &font, QWidget *parent)
     , problem(new QLabel(this))
 {
     setObjectName(QStringLiteral("DayDialog"));
-    setWindowTitle(QStringLiteral("N раз в день — ячейка %1").arg(box + 1));
+    //: "N" stands as it is, as in the command that opens this dialog.
+    setWindowTitle(tr("N раз в день — ячейка %1").arg(box + 1));
     count->setObjectName(QStringLiteral("count"));
     count->setRange(1, calls);
     count->setValue(calls);
@@ -36,17 +37,17 @@ DayDialog::DayDialog(int box, int calls, const QFont &font, QWidget *parent)
     problem->setStyleSheet(QStringLiteral("color: #8b1a1a;"));
     problem->hide();
 
-    auto *fill = new QPushButton(QStringLiteral("Заполнить"), this);
+    auto *fill = new QPushButton(tr("Заполнить"), this);
     fill->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
+    auto *cancel = new QPushButton(tr("Отмена"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(fill);
     buttons->addWidget(cancel);
     auto *form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Сколько раз в день (1–%1):").arg(calls), count);
-    form->addRow(QStringLiteral("Первый приём:"), first);
-    form->addRow(QStringLiteral("Последний приём:"), last);
+    form->addRow(tr("Сколько раз в день (1–%1):").arg(calls), count);
+    form->addRow(tr("Первый приём:"), first);
+    form->addRow(tr("Последний приём:"), last);
     form->addRow(problem);
     form->addRow(buttons);
     set_font_on_children(this, font);
@@ -65,11 +66,11 @@ void DayDialog::done(int result)
     if (result == Accepted) {
         chosen = spread_minutes(minutes_of(first), minutes_of(last), count->value());
         if (chosen.empty()) {
-            problem->setText(
-                QStringLiteral("Последний приём должен быть позже первого, не меньше чем на "
-                               "5 минут на каждый промежуток: для %1 раз — на %2 мин.")
-                    .arg(count->value())
-                    .arg(5 * (count->value() - 1)));
+            //: %1 is two or more doses a day, %2 the minutes that they need.
+            problem->setText(tr("Последний приём должен быть позже первого, не меньше чем на "
+                                "5 минут на каждый промежуток: для %1 раз — на %2 мин.")
+                                 .arg(count->value())
+                                 .arg(5 * (count->value() - 1)));
             problem->show();
             return;
         }

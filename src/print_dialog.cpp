@@ -7,6 +7,7 @@
 #include "schedule.h"
 #include "schedule_print.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
@@ -25,13 +26,16 @@ static QString default_pdf_path()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    return QDir(folder).filePath(QStringLiteral("Расписание приёма лекарств.pdf"));
+    //: The printed schedule's name: the print job's, and before ".pdf" the file's offered.
+    const QString name = QCoreApplication::translate("PrintDialog", "Расписание приёма лекарств");
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
 }
 
 static void print_failed(const QString &reason)
 {
     result_box(QMessageBox::Warning,
-               QStringLiteral("Не удалось напечатать расписание: %1.").arg(reason));
+               QCoreApplication::translate("PrintDialog", "Не удалось напечатать расписание: %1.")
+                   .arg(reason));
 }
 
 // Through the checked writer of the PDF export; says where it went.
@@ -40,14 +44,16 @@ static void save_pdf(const Schedule &s, const QString &path, const QPageLayout &
     const QString shown = QDir::toNativeSeparators(path);
     QString error;
     if (path.isEmpty())
-        print_failed(QStringLiteral("не указан файл"));
+        print_failed(QCoreApplication::translate("PrintDialog", "не указан файл"));
     else if (!fit_for_export(path, QFileInfo(QStringLiteral("settings.cfg")).absoluteFilePath(),
                              error)
              || !write_schedule_pdf(s, path, error, layout))
         print_failed(QStringLiteral("%1: %2").arg(shown, error));
     else
-        result_box(QMessageBox::Information,
-                   QStringLiteral("Расписание сохранено в PDF-файл:\n%1").arg(shown));
+        result_box(
+            QMessageBox::Information,
+            QCoreApplication::translate("PrintDialog", "Расписание сохранено в PDF-файл:\n%1")
+                .arg(shown));
 }
 
 // With no printer the print dialog has nothing to print on (on Windows it
@@ -56,19 +62,24 @@ static void offer_pdf(QWidget *main_window, const Schedule &s)
 {
     QMessageBox box;
     box.setFont(msg_fnt);
-    QPushButton *save = box.addButton(QStringLiteral("Сохранить в PDF…"), QMessageBox::AcceptRole);
-    QPushButton *cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    QPushButton *save = box.addButton(
+        QCoreApplication::translate("PrintDialog", "Сохранить в PDF…"), QMessageBox::AcceptRole);
+    QPushButton *cancel = box.addButton(QCoreApplication::translate("PrintDialog", "Отмена"),
+                                        QMessageBox::RejectRole);
     save->setFont(msg_fnt);
     cancel->setFont(msg_fnt);
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
     box.setIcon(QMessageBox::Warning);
-    box.setText(QStringLiteral("Не найден ни один принтер. Расписание можно сохранить в "
-                               "PDF-файл и напечатать позже или на другом компьютере."));
+    box.setText(
+        QCoreApplication::translate("PrintDialog",
+                                    "Не найден ни один принтер. Расписание можно сохранить "
+                                    "в PDF-файл и напечатать позже или на другом компьютере."));
     box.exec();
     if (box.clickedButton() != save)
         return;
-    QFileDialog files(main_window, QStringLiteral("Сохранить расписание в PDF"));
+    QFileDialog files(main_window,
+                      QCoreApplication::translate("PrintDialog", "Сохранить расписание в PDF"));
     files.setAcceptMode(QFileDialog::AcceptSave);
     files.setNameFilter(QStringLiteral("PDF (*.pdf)"));
     files.setDefaultSuffix(QStringLiteral("pdf"));
@@ -98,9 +109,9 @@ void print_schedule_dialog(QWidget *main_window)
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(schedule_page_layout());
-    printer.setDocName(QStringLiteral("Расписание приёма лекарств"));
+    printer.setDocName(QCoreApplication::translate("PrintDialog", "Расписание приёма лекарств"));
     QPrintDialog dialog(&printer, main_window);
-    dialog.setWindowTitle(QStringLiteral("Печать расписания"));
+    dialog.setWindowTitle(QCoreApplication::translate("PrintDialog", "Печать расписания"));
     // Its own choice for Print to File is the working folder.
     if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
         file->setText(default_pdf_path());

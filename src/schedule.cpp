@@ -5,6 +5,7 @@
 #include "settings_read.h"
 #include "widget_state.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QMap>
 
@@ -26,11 +27,11 @@ bool schedule_from_settings(QSettings &settings, Schedule &s, QString &error)
 {
     const QSettings::Status read_status = settings_status(settings);
     if (read_status == QSettings::AccessError) {
-        error = QStringLiteral("файл не удаётся прочитать");
+        error = QCoreApplication::translate("Schedule", "файл не удаётся прочитать");
         return false;
     }
     if (read_status == QSettings::FormatError) {
-        error = QStringLiteral("часть файла не удаётся прочитать (%1)")
+        error = QCoreApplication::translate("Schedule", "часть файла не удаётся прочитать (%1)")
                     .arg(fault_text(settings_fault(settings)));
         return false;
     }
@@ -57,12 +58,17 @@ QString time_text(quint32 time)
 
 QString time_or_unset(bool has_time, quint32 time)
 {
-    return has_time ? time_text(time) : QStringLiteral("не задано");
+    //: A call with no time of day given yet.
+    return has_time ? time_text(time) : QCoreApplication::translate("Schedule", "не задано");
 }
 
 QString switch_text(bool on)
 {
-    return on ? QStringLiteral("вкл.") : QStringLiteral("выкл.");
+    if (on)
+        //: A call switched on.
+        return QCoreApplication::translate("Schedule", "вкл.");
+    //: A call switched off.
+    return QCoreApplication::translate("Schedule", "выкл.");
 }
 
 QString slot_time_text(const Schedule &s, int slot)
@@ -82,7 +88,11 @@ static QString number_list(const QVector<int> &numbers)
     for (int n : numbers)
         parts << QString::number(n + 1);
     const QString last = parts.takeLast();
-    return parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" и ") + last;
+    if (parts.isEmpty())
+        return last;
+    //: The end of a list of call numbers: %1 is all but the last ("1, 2"), %2 the last ("3").
+    return QCoreApplication::translate("Schedule", "%1 и %2")
+        .arg(parts.join(QStringLiteral(", ")), last);
 }
 
 static void box_warnings(const Schedule &s, int box, QStringList &out)
@@ -97,7 +107,8 @@ static void box_warnings(const Schedule &s, int box, QStringList &out)
             continue;
         enabled << c;
         if (!s.has_time(i))
-            out << QStringLiteral("Ячейка %1, сигнал %2: сигнал включён, но время не задано.")
+            out << QCoreApplication::translate(
+                       "Schedule", "Ячейка %1, сигнал %2: сигнал включён, но время не задано.")
                        .arg(b)
                        .arg(c + 1);
         else
@@ -105,18 +116,28 @@ static void box_warnings(const Schedule &s, int box, QStringList &out)
     }
     for (auto it = at_time.cbegin(); it != at_time.cend(); ++it) {
         if (it.value().size() > 1)
-            out << QStringLiteral("Ячейка %1, сигналы %2: включены на одно и то же время %3.")
+            //: %2 is a list of two or more call numbers ("1, 2 и 3"), %3 a time of day.
+            out << QCoreApplication::translate(
+                       "Schedule", "Ячейка %1, сигналы %2: включены на одно и то же время %3.")
                        .arg(b, number_list(it.value()), it.key());
     }
     const QString name = s.names.value(box).trimmed();
-    if (!enabled.isEmpty() && name.isEmpty())
-        out << QStringLiteral("Ячейка %1: %2 %3, но название лекарства не указано.")
-                   .arg(b,
-                        enabled.size() > 1 ? QStringLiteral("включены сигналы")
-                                           : QStringLiteral("включён сигнал"),
-                        number_list(enabled));
+    if (!enabled.isEmpty() && name.isEmpty()) {
+        // One call or a list of them, not a plural of their count: in
+        // Russian the form for 21 is the singular's.
+        const char *text = QT_TRANSLATE_NOOP(
+            "Schedule", "Ячейка %1: включён сигнал %2, но название лекарства не указано.");
+        if (enabled.size() > 1)
+            //: %2 is a list of two or more call numbers ("1, 2 и 3").
+            text = QT_TRANSLATE_NOOP(
+                "Schedule", "Ячейка %1: включены сигналы %2, но название лекарства не указано.");
+        out << QCoreApplication::translate("Schedule", text).arg(b, number_list(enabled));
+    }
     if (enabled.isEmpty() && !name.isEmpty())
-        out << QStringLiteral("Ячейка %1 («%2»): ни один сигнал не включён.").arg(b, name);
+        //: %2 is the box's medicine name.
+        out << QCoreApplication::translate("Schedule",
+                                           "Ячейка %1 («%2»): ни один сигнал не включён.")
+                   .arg(b, name);
 }
 
 QStringList schedule_warnings(const Schedule &s)
@@ -130,11 +151,13 @@ QStringList schedule_warnings(const Schedule &s)
 // "HH:mm" sorts as the time of day it names.
 QVector<DoseTime> schedule_day(const Schedule &s)
 {
+    //: In place of a box's medicine name that was not given.
+    const QString unnamed = QCoreApplication::translate("Schedule", "(без названия)");
     QMap<QString, QStringList> boxes_at;
     for (int b = 0; b < s.boxes; ++b) {
         const QString name = s.names.value(b).trimmed();
         const QString box = QString::number(b + 1) + QLatin1Char(' ')
-            + (name.isEmpty() ? QStringLiteral("(без названия)") : s.names.value(b));
+            + (name.isEmpty() ? unnamed : s.names.value(b));
         for (int c = 0; c < s.calls; ++c) {
             const int i = s.slot(b, c);
             if (!s.on[i] || !s.has_time(i))
@@ -170,7 +193,19 @@ static QString csv_field(const QString &value)
 
 QByteArray schedule_csv(const Schedule &s)
 {
-    QString out = QStringLiteral("\uFEFFЯчейка,Название лекарства,Сигнал,Время,Состояние\r\n");
+    // In the order of the columns of the rows below.
+    static const char *const headings[] = {
+        QT_TRANSLATE_NOOP("Schedule", "Ячейка"),
+        QT_TRANSLATE_NOOP("Schedule", "Название лекарства"),
+        QT_TRANSLATE_NOOP("Schedule", "Сигнал"),
+        QT_TRANSLATE_NOOP("Schedule", "Время"),
+        //: The heading of the column that says whether a call is on or off.
+        QT_TRANSLATE_NOOP("Schedule", "Состояние"),
+    };
+    QStringList header;
+    for (const char *heading : headings)
+        header << csv_field(QCoreApplication::translate("Schedule", heading));
+    QString out = QChar(0xFEFF) + header.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     for (int b = 0; b < s.boxes; ++b) {
         for (int c = 0; c < s.calls; ++c) {
             const int i = s.slot(b, c);
@@ -193,7 +228,7 @@ static quint32 next_word(quint32 word, quint32 now)
 static QString word_text(quint32 word, bool with_date)
 {
     if (!word)
-        return QStringLiteral("выкл.");
+        return QCoreApplication::translate("Schedule", "выкл.");
     const QDateTime at = QDateTime::fromSecsSinceEpoch(word, Qt::LocalTime);
     return at.toString(with_date ? QStringLiteral("dd.MM HH:mm") : QStringLiteral("HH:mm"));
 }
@@ -208,7 +243,9 @@ QStringList schedule_differences(const Schedule &s, const QVector<quint32> &word
             continue;
         // Same time of day on another day: the dates tell them apart.
         const bool dated = window && device && time_text(window) == time_text(device);
-        out << QStringLiteral("Ячейка %1, сигнал %2: в окне %3, в устройстве %4")
+        //: %3 and %4 are each a time, or a date and a time, or "выкл.".
+        out << QCoreApplication::translate("Schedule",
+                                           "Ячейка %1, сигнал %2: в окне %3, в устройстве %4")
                    .arg(i / s.calls + 1)
                    .arg(i % s.calls + 1)
                    .arg(word_text(window, dated), word_text(device, dated));

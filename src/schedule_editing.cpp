@@ -103,10 +103,11 @@ void ScheduleWindow::copy_to_all()
     const int box = table->currentIndex().row();
     if (box < 0 || NUM_BOX < 2 || !delegate->finish_edit())
         return;
-    if (!question_box(QStringLiteral("Время и вкл./выкл. ячейки %1 — во все ячейки?\n"
-                                     "Названия останутся.")
+    //: Asks before box %1's times and switches go into every other box.
+    if (!question_box(tr("Время и вкл./выкл. ячейки %1 — во все ячейки?\n"
+                         "Названия останутся.")
                           .arg(box + 1)))
         return;
     model->copy_to_all(box);
-    show_status(QStringLiteral("Время ячейки %1 скопировано во все ячейки.").arg(box + 1));
+    show_status(tr("Время ячейки %1 скопировано во все ячейки.").arg(box + 1));
 }

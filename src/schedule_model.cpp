@@ -73,7 +73,8 @@ QVariant ScheduleModel::call_data(int box, int call, int role) const
             = time_or_unset(has_time, u_time[i]) + QStringLiteral(", ") + switch_text(on);
         // A screen reader reads the cell alone, without its row or header.
         if (role == Qt::AccessibleTextRole)
-            return QStringLiteral("Ячейка %1, сигнал %2: %3").arg(box + 1).arg(call + 1).arg(text);
+            //: What a screen reader says of a call's cell; %3 is "08:00, вкл.".
+            return tr("Ячейка %1, сигнал %2: %3").arg(box + 1).arg(call + 1).arg(text);
         return text;
     }
     case EDIT_TEXT_ROLE:
@@ -116,10 +117,11 @@ QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (section == 0)
-        return QStringLiteral("Ячейка");
+        return tr("Ячейка");
     if (section == NAME_COLUMN)
-        return QStringLiteral("Название лекарства");
-    return QStringLiteral("Сигнал %1").arg(section - FIRST_CALL_COLUMN + 1);
+        return tr("Название лекарства");
+    //: The heading of the column of each box's call %1.
+    return tr("Сигнал %1").arg(section - FIRST_CALL_COLUMN + 1);
 }
 
 Qt::ItemFlags ScheduleModel::flags(const QModelIndex &index) const
@@ -134,8 +136,8 @@ QString ScheduleModel::refusal(const QModelIndex &index, const QString &text) co
 {
     if (slot_at(index) < 0 || time_entry_minutes(text.toStdString()) >= 0)
         return QString();
-    return QStringLiteral("«%1» — не время суток. Пишите 8, 14, 930, 0800 или 9:30; Esc — "
-                          "оставить как было.")
+    //: %1 is what the user typed into a call's cell.
+    return tr("«%1» — не время суток. Пишите 8, 14, 930, 0800 или 9:30; Esc — оставить как было.")
         .arg(text);
 }
 

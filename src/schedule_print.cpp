@@ -4,6 +4,7 @@
 #include "whole_file.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -95,11 +96,14 @@ void wide_table(PageWriter &page, const Schedule &s)
         rows.append(cells);
     }
     auto columns_by = [&](bool by_words) {
-        QVector<Column> columns = {fitted(page, QStringLiteral("Ячейка"), rows, 0),
-                                   {QStringLiteral("Название лекарства"), 0}};
+        QVector<Column> columns
+            = {fitted(page, QCoreApplication::translate("SchedulePrint", "Ячейка"), rows, 0),
+               {QCoreApplication::translate("SchedulePrint", "Название лекарства"), 0}};
         for (int c = 0; c < s.calls; ++c)
+            //: The heading of the column of each box's call %1.
             columns.append(
-                fitted(page, QStringLiteral("Сигнал %1").arg(c + 1), rows, 2 + c, by_words));
+                fitted(page, QCoreApplication::translate("SchedulePrint", "Сигнал %1").arg(c + 1),
+                       rows, 2 + c, by_words));
         return columns;
     };
     // Names need room: where whole lines leave them less than a quarter of
@@ -125,10 +129,10 @@ void long_table(PageWriter &page, const Schedule &s)
                          plain_cell(QString::number(c + 1)),
                          {slot_lines(s, s.slot(b, c), false)}});
     QVector<Column> columns = {
-        fitted(page, QStringLiteral("Ячейка"), rows, 0),
-        {QStringLiteral("Название лекарства"), 0},
-        fitted(page, QStringLiteral("Сигнал"), rows, 2),
-        fitted(page, QStringLiteral("Время"), rows, 3),
+        fitted(page, QCoreApplication::translate("SchedulePrint", "Ячейка"), rows, 0),
+        {QCoreApplication::translate("SchedulePrint", "Название лекарства"), 0},
+        fitted(page, QCoreApplication::translate("SchedulePrint", "Сигнал"), rows, 2),
+        fitted(page, QCoreApplication::translate("SchedulePrint", "Время"), rows, 3),
     };
     fill_names(page, s, s.calls, columns, rows);
     page.table(columns, rows);
@@ -154,7 +158,8 @@ bool print_schedule(const Schedule &s, const QDate &today, QPaintDevice *device,
     PageWriter page(device, layout, new_page);
     if (!page.active())
         return false;
-    page.paragraph(QStringLiteral("Расписание приёма лекарств, %1")
+    //: The printout's title; %1 is the date.
+    page.paragraph(QCoreApplication::translate("SchedulePrint", "Расписание приёма лекарств, %1")
                        .arg(today.toString(QStringLiteral("dd.MM.yyyy"))),
                    Title);
     page.skip(page.mm(4));
@@ -162,11 +167,13 @@ bool print_schedule(const Schedule &s, const QDate &today, QPaintDevice *device,
     for (const DoseTime &dose : day)
         page.day_line(dose);
     if (day.isEmpty())
-        page.paragraph(QStringLiteral("Ни один сигнал не включён."), Day);
+        page.paragraph(QCoreApplication::translate("SchedulePrint", "Ни один сигнал не включён."),
+                       Day);
     page.skip(page.mm(4));
     const QStringList warnings = schedule_warnings(s);
     if (!warnings.isEmpty()) {
-        page.paragraph(QStringLiteral("Проверьте:"), Bold);
+        //: Above the list of what is likely a mistake in the schedule.
+        page.paragraph(QCoreApplication::translate("SchedulePrint", "Проверьте:"), Bold);
         for (const QString &warning : warnings)
             page.paragraph(QStringLiteral("• ") + warning, Plain, page.mm(3));
         page.skip(page.mm(4));
@@ -185,7 +192,7 @@ QByteArray schedule_pdf(const Schedule &s, const QDate &today, const QPageLayout
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter pdf(&buffer);
-        pdf.setTitle(QStringLiteral("Расписание приёма лекарств"));
+        pdf.setTitle(QCoreApplication::translate("SchedulePrint", "Расписание приёма лекарств"));
         pdf.setCreator(QStringLiteral("Vellomin"));
         pdf.setPageLayout(layout);
         if (!print_schedule(s, today, &pdf))
@@ -200,7 +207,7 @@ bool write_schedule_pdf(const Schedule &s, const QString &path, QString &error,
 {
     const QByteArray bytes = schedule_pdf(s, QDate::currentDate(), layout);
     if (bytes.isEmpty()) {
-        error = QStringLiteral("не удалось построить PDF");
+        error = QCoreApplication::translate("SchedulePrint", "не удалось построить PDF");
         return false;
     }
     return write_whole_file(path, bytes, error);

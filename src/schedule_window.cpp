@@ -44,10 +44,10 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
     , table(new QTableView(this))
     , delegate(new ScheduleDelegate(this))
     , status(new QLabel(this))
-    , verify(new QPushButton(QStringLiteral("Проверить устройство…"), this))
+    , verify(new QPushButton(tr("Проверить устройство…"), this))
 {
     setObjectName(QStringLiteral("ScheduleWindow"));
-    setWindowTitle(QStringLiteral("Расписание — Vellomin"));
+    setWindowTitle(tr("Расписание — Vellomin"));
     set_up_line(warnings, "warnings");
     warnings->setStyleSheet(QStringLiteral("color: #8b1a1a;"));
     set_up_table();
@@ -94,11 +94,11 @@ void ScheduleWindow::set_up_table()
 
 QHBoxLayout *ScheduleWindow::build_buttons()
 {
-    auto *save = new QPushButton(QStringLiteral("Сохранить в файл"), this);
+    auto *save = new QPushButton(tr("Сохранить в файл"), this);
     save->setObjectName(QStringLiteral("save"));
-    save->setToolTip(QStringLiteral("Ctrl+S: сохранить в settings.cfg, без устройства"));
-    auto *print = new QPushButton(QStringLiteral("Печать расписания…"), this);
-    auto *close = new QPushButton(QStringLiteral("Закрыть"), this);
+    save->setToolTip(tr("Ctrl+S: сохранить в settings.cfg, без устройства"));
+    auto *print = new QPushButton(tr("Печать расписания…"), this);
+    auto *close = new QPushButton(tr("Закрыть"), this);
     verify->setObjectName(QStringLiteral("verify"));
     connect(save, &QPushButton::clicked, this, &ScheduleWindow::save_file);
     connect(print, &QPushButton::clicked, this, [this] { print_schedule_dialog(main); });
@@ -164,14 +164,17 @@ void ScheduleWindow::build_commands()
         QKeySequence keys;
         std::function<void()> run;
     } commands[] = {
-        {"N раз в день…", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { fill_day(); }},
-        {"Скопировать время во все ячейки", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
-         [this] { copy_to_all(); }},
-        {"Сохранить в файл", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save_file(); }},
+        //: Fills a box's first calls with times spread over the day; "N" stands as it is.
+        {QT_TRANSLATE_NOOP("ScheduleWindow", "N раз в день…"), QKeySequence(Qt::CTRL | Qt::Key_N),
+         [this] { fill_day(); }},
+        {QT_TRANSLATE_NOOP("ScheduleWindow", "Скопировать время во все ячейки"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { copy_to_all(); }},
+        {QT_TRANSLATE_NOOP("ScheduleWindow", "Сохранить в файл"),
+         QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save_file(); }},
     };
     table->setContextMenuPolicy(Qt::ActionsContextMenu);
     for (const auto &command : commands) {
-        auto *action = new QAction(QString::fromUtf8(command.text), table);
+        auto *action = new QAction(tr(command.text), table);
         action->setShortcut(command.keys);
         connect(action, &QAction::triggered, this, command.run);
         table->addAction(action);
@@ -221,7 +224,9 @@ void ScheduleWindow::show_warnings()
 {
     const QStringList found = schedule_warnings(shown_schedule(form));
     const bool warnings_were_hidden = warnings->isHidden();
-    const QString text = QStringLiteral("Проверьте:\n• ") + found.join(QStringLiteral("\n• "));
+    //: Above the list of what is likely a mistake in the schedule.
+    const QString text
+        = tr("Проверьте:") + QStringLiteral("\n• ") + found.join(QStringLiteral("\n• "));
     if (warnings->text() != text)
         warnings->setText(text);
     warnings->setVisible(!found.isEmpty());
@@ -272,7 +277,7 @@ bool ScheduleWindow::save_file()
     if (!delegate->finish_edit())
         return false;
     if (!static_cast<Widget *>(main)->save_file()) {
-        show_status(QStringLiteral("settings.cfg не сохранён."));
+        show_status(tr("settings.cfg не сохранён."));
         return false;
     }
     show_status(saved_text());

@@ -7,6 +7,7 @@
 #include "widget_state.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QShortcut>
 #include <QTime>
@@ -16,45 +17,59 @@
 
 QString saved_text()
 {
-    return QStringLiteral("Сохранено в settings.cfg, %1")
+    //: %1 is the time of the save.
+    return QCoreApplication::translate("WidgetMenu", "Сохранено в settings.cfg, %1")
         .arg(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+}
+
+// A paragraph of the help, translated, as the help's rich text shows it.
+static QString help_text(const char *text)
+{
+    return QCoreApplication::translate("WidgetMenu", text).toHtmlEscaped();
 }
 
 // On a low screen (1366x768 at 125 %) the help goes into two columns,
 // the legend and the order of work beside the rest, and needs no scrolling.
 void show_help()
 {
+    // What the buttons of the main window do, beside their icons.
     static const char *const icons[][2] = {
-        {"connect_established", "Подключить устройство."},
-        {"go_down_blue", "Прочитать все сигналы из устройства."},
-        {"check", "Сохранить все: в устройство и в settings.cfg."},
-        {"edit_2delete", "Очистить название лекарства."},
+        {"connect_established", QT_TRANSLATE_NOOP("WidgetMenu", "Подключить устройство.")},
+        {"go_down_blue", QT_TRANSLATE_NOOP("WidgetMenu", "Прочитать все сигналы из устройства.")},
+        {"check", QT_TRANSLATE_NOOP("WidgetMenu", "Сохранить все: в устройство и в settings.cfg.")},
+        {"edit_2delete", QT_TRANSLATE_NOOP("WidgetMenu", "Очистить название лекарства.")},
     };
     QString legend = QStringLiteral("<table cellpadding=2>");
     for (const auto &icon : icons)
         legend += QStringLiteral("<tr><td><img src=\":/images/images/%1.png\" width=24 height=24>"
                                  "</td><td>%2</td></tr>")
-                      .arg(QLatin1String(icon[0]), QString::fromUtf8(icon[1]));
-    legend
-        += QStringLiteral("<tr><td align=center>☑</td><td>Флажок слева: сигнал включён.</td></tr>"
-                          "</table>");
+                      .arg(QLatin1String(icon[0]), help_text(icon[1]));
+    //: Beside a ticked box, as the main window's checkbox left of the time.
+    const QString ticked
+        = help_text(QT_TRANSLATE_NOOP("WidgetMenu", "Флажок слева: сигнал включён."));
+    legend += QStringLiteral("<tr><td align=center>☑</td><td>%1</td></tr></table>").arg(ticked);
     static const char *const paragraphs[] = {
-        "Порядок: подключите устройство → задайте время, включите сигналы, введите "
-        "названия → сохраните всё. Прочитать и сохранить можно только после "
-        "подключения.",
-        "Закрытие окна: после «Да» всё уходит в устройство и в settings.cfg.",
-        "Сигналы повторяются каждый день.",
-        "F1 — справка, F2 — расписание, Ctrl+S — сохранить в settings.cfg без "
-        "устройства. Правая кнопка мыши на окне — меню.",
-        "В расписании наберите время (8, 14, 930, 9:30) или название прямо в ячейке. "
-        "Tab, Shift+Tab — дальше, назад; пробел — вкл./выкл.; Delete — выкл.; Enter — к "
-        "сигналу; Esc — закрыть; Ctrl+N — N раз в день; Ctrl+Shift+C — время во все "
-        "ячейки.",
+        QT_TRANSLATE_NOOP("WidgetMenu",
+                          "Порядок: подключите устройство → задайте время, включите сигналы, "
+                          "введите названия → сохраните всё. Прочитать и сохранить можно только "
+                          "после подключения."),
+        //: «Да» is the button of the box that asks before the window closes.
+        QT_TRANSLATE_NOOP("WidgetMenu",
+                          "Закрытие окна: после «Да» всё уходит в устройство и в settings.cfg."),
+        QT_TRANSLATE_NOOP("WidgetMenu", "Сигналы повторяются каждый день."),
+        QT_TRANSLATE_NOOP("WidgetMenu",
+                          "F1 — справка, F2 — расписание, Ctrl+S — сохранить в settings.cfg без "
+                          "устройства. Правая кнопка мыши на окне — меню."),
+        QT_TRANSLATE_NOOP("WidgetMenu",
+                          "В расписании наберите время (8, 14, 930, 9:30) или название прямо в "
+                          "ячейке. Tab, Shift+Tab — дальше, назад; пробел — вкл./выкл.; Delete — "
+                          "выкл.; Enter — к сигналу; Esc — закрыть; Ctrl+N — N раз в день; "
+                          "Ctrl+Shift+C — время во все ячейки."),
     };
     QStringList p;
     for (const char *paragraph : paragraphs)
         p << QStringLiteral("<p style=\"margin-top:8px; margin-bottom:0\">%1</p>")
-                 .arg(QString::fromUtf8(paragraph));
+                 .arg(help_text(paragraph));
     // The columns about as tall as each other.
     const QString left = legend + p[0] + p[2];
     const QString right = p[1] + p[3] + p[4];
@@ -76,17 +91,21 @@ static QAction *add_window_actions(QWidget *main_window)
         QKeySequence keys;
         std::function<void()> run;
     } commands[] = {
-        {"Расписание…", "overview_action", Qt::Key_F2,
+        {QT_TRANSLATE_NOOP("WidgetMenu", "Расписание…"), "overview_action", Qt::Key_F2,
          [main_window] { show_schedule_window(main_window); }},
-        {"Печать расписания…",
+        {QT_TRANSLATE_NOOP("WidgetMenu", "Печать расписания…"),
          "print_action",
          {},
          [main_window] { print_schedule_dialog(main_window); }},
-        {"Проверить устройство…", "verify_action", {}, &verify_device},
-        {"Справка", "help_action", Qt::Key_F1, &show_help},
+        {QT_TRANSLATE_NOOP("WidgetMenu", "Проверить устройство…"),
+         "verify_action",
+         {},
+         &verify_device},
+        {QT_TRANSLATE_NOOP("WidgetMenu", "Справка"), "help_action", Qt::Key_F1, &show_help},
     };
     for (const auto &command : commands) {
-        auto *action = new QAction(QString::fromUtf8(command.text), main_window);
+        auto *action
+            = new QAction(QCoreApplication::translate("WidgetMenu", command.text), main_window);
         action->setObjectName(QLatin1String(command.name));
         action->setShortcut(command.keys);
         QObject::connect(action, &QAction::triggered, main_window, command.run);
