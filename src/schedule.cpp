@@ -95,24 +95,23 @@ static QString number_list(const QVector<int> &numbers)
         .arg(parts.join(QStringLiteral(", ")), last);
 }
 
-static void box_warnings(const Schedule &s, int box, QStringList &out)
+QStringList call_warnings(const Schedule &s, int box, const std::function<QString(int)> &time_of)
 {
+    QStringList out;
     const QString b = QString::number(box + 1);
-    QVector<int> enabled;
     // Calls of this box that ring at one time of day, in call order.
     QMap<QString, QVector<int>> at_time;
     for (int c = 0; c < s.calls; ++c) {
         const int i = s.slot(box, c);
         if (!s.on[i])
             continue;
-        enabled << c;
         if (!s.has_time(i))
             out << QCoreApplication::translate(
                        "Schedule", "Ячейка %1, сигнал %2: сигнал включён, но время не задано.")
                        .arg(b)
                        .arg(c + 1);
         else
-            at_time[time_text(s.times[i])] << c;
+            at_time[time_of ? time_of(i) : time_text(s.times[i])] << c;
     }
     for (auto it = at_time.cbegin(); it != at_time.cend(); ++it) {
         if (it.value().size() > 1)
@@ -120,6 +119,18 @@ static void box_warnings(const Schedule &s, int box, QStringList &out)
             out << QCoreApplication::translate(
                        "Schedule", "Ячейка %1, сигналы %2: включены на одно и то же время %3.")
                        .arg(b, number_list(it.value()), it.key());
+    }
+    return out;
+}
+
+QStringList name_warnings(const Schedule &s, int box)
+{
+    QStringList out;
+    const QString b = QString::number(box + 1);
+    QVector<int> enabled;
+    for (int c = 0; c < s.calls; ++c) {
+        if (s.on[s.slot(box, c)])
+            enabled << c;
     }
     const QString name = s.names.value(box).trimmed();
     if (!enabled.isEmpty() && name.isEmpty()) {
@@ -138,13 +149,14 @@ static void box_warnings(const Schedule &s, int box, QStringList &out)
         out << QCoreApplication::translate("Schedule",
                                            "Ячейка %1 («%2»): ни один сигнал не включён.")
                    .arg(b, name);
+    return out;
 }
 
 QStringList schedule_warnings(const Schedule &s)
 {
     QStringList out;
     for (int b = 0; b < s.boxes; ++b)
-        box_warnings(s, b, out);
+        out << call_warnings(s, b) << name_warnings(s, b);
     return out;
 }
 

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 struct Schedule
 {
     int boxes = 0;
@@ -43,6 +45,12 @@ QString slot_switch_text(const Schedule &schedule, int slot);
 
 // What is likely a mistake, one line each, naming the box and the call.
 QStringList schedule_warnings(const Schedule &schedule);
+// A box's part of them: about its calls (on without a time, two at one
+// time), which asks the time of day of each, then about its name.
+// `time_of` gives a slot's time of day where the caller has it at hand.
+QStringList call_warnings(const Schedule &schedule, int box,
+                          const std::function<QString(int slot)> &time_of = {});
+QStringList name_warnings(const Schedule &schedule, int box);
 
 // One time of day of the printed day: "08:00" and the boxes whose calls
 // ring then, as "1 Аспирин", each box once and in box order.

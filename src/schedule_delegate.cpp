@@ -56,13 +56,31 @@ void ScheduleDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
 
 // Italic text leans past the width the font measures, and a cell sized to
 // that width cuts the first and last letters off (in Tahoma most of all).
+// Measuring a text means shaping it, and the table asks for each cell's
+// size once for its column and once for its row: each text and font is
+// measured once.
 QSize ScheduleDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const QSize hint = QStyledItemDelegate::sizeHint(option, index);
     const QVariant font = index.data(Qt::FontRole);
-    if (!font.isValid() || !font.value<QFont>().italic())
-        return hint;
-    return hint + QSize(QFontMetrics(font.value<QFont>()).averageCharWidth(), 0);
+    const QFont shown = font.isValid() ? font.value<QFont>() : option.font;
+    // The cells' fonts differ from the view's only in these; the view's
+    // own stays until forget_sizes().
+    const int look = (font.isValid() ? 1 : 0) | (shown.bold() ? 2 : 0) | (shown.italic() ? 4 : 0)
+        | (shown.strikeOut() ? 8 : 0);
+    const QString key = index.data(Qt::DisplayRole).toString() + QChar(0) + QChar(u'a' + look);
+    const auto kept = measured.constFind(key);
+    if (kept != measured.constEnd())
+        return *kept;
+    QSize hint = QStyledItemDelegate::sizeHint(option, index);
+    if (shown.italic())
+        hint += QSize(QFontMetrics(shown).averageCharWidth(), 0);
+    measured.insert(key, hint);
+    return hint;
+}
+
+void ScheduleDelegate::forget_sizes()
+{
+    measured.clear();
 }
 
 bool ScheduleDelegate::try_finish(QLineEdit *editor)

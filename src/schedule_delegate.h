@@ -5,6 +5,7 @@
 
 #include "schedule_model.h"
 
+#include <QHash>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -39,6 +40,8 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // Measures every text afresh from now on, as after a change of style.
+    void forget_sizes();
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
@@ -48,4 +51,6 @@ private:
 
     mutable QPointer<QLineEdit> open_editor;
     mutable QPersistentModelIndex open_index;
+    // By text and fonts, what sizeHint() measured.
+    mutable QHash<QString, QSize> measured;
 };

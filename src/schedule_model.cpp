@@ -58,6 +58,20 @@ int ScheduleModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : FIRST_CALL_COLUMN + calls;
 }
 
+// A view asks for a cell's text many times over, and each time of day
+// asks the system's time zone: each slot's text is kept until its time
+// changes, or until the table is read afresh.
+const QString &ScheduleModel::shown_time(int slot, bool has_time) const
+{
+    if (time_texts.size() <= slot)
+        time_texts.resize(slot + 1);
+    TimeText &kept = time_texts[slot];
+    if (!kept.made || kept.time != u_time[slot] || kept.has_time != has_time) {
+        kept = {u_time[slot], has_time, true, time_or_unset(has_time, u_time[slot])};
+    }
+    return kept.text;
+}
+
 QVariant ScheduleModel::call_data(int box, int call, int role) const
 {
     const int i = slot_at(index(box, FIRST_CALL_COLUMN + call));
@@ -69,8 +83,7 @@ QVariant ScheduleModel::call_data(int box, int call, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole:
     case Qt::AccessibleTextRole: {
-        const QString text
-            = time_or_unset(has_time, u_time[i]) + QStringLiteral(", ") + switch_text(on);
+        const QString text = shown_time(i, has_time) + QStringLiteral(", ") + switch_text(on);
         // A screen reader reads the cell alone, without its row or header.
         if (role == Qt::AccessibleTextRole)
             //: What a screen reader says of a call's cell; %3 is "08:00, вкл.".
@@ -78,7 +91,7 @@ QVariant ScheduleModel::call_data(int box, int call, int role) const
         return text;
     }
     case EDIT_TEXT_ROLE:
-        return has_time ? time_text(u_time[i]) : QString();
+        return has_time ? shown_time(i, true) : QString();
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case Qt::FontRole:
@@ -227,6 +240,8 @@ void ScheduleModel::all_changed()
 
 void ScheduleModel::reload()
 {
+    // The time zone may have changed since.
+    time_texts.clear();
     if (boxes == NUM_BOX && calls == NUM_BOX_CALL) {
         all_changed();
         return;

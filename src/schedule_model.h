@@ -10,6 +10,7 @@
 #include <QAbstractTableModel>
 #include <QBrush>
 #include <QFont>
+#include <QVector>
 
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
     // A call takes a time of day as typed (8, 930, 9:30), a name any text.
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
+    // "08:30" for a slot that has a time, as its cell shows it.
+    QString time_of_day(int slot) const { return shown_time(slot, true); }
+
     // Why `text` cannot go into the cell at `index`; empty when it can.
     QString refusal(const QModelIndex &index, const QString &text) const;
 
@@ -70,6 +74,7 @@ signals:
 private:
     void changed(int first_row, int first_column, int last_row, int last_column);
     QVariant call_data(int box, int call, int role) const;
+    const QString &shown_time(int slot, bool has_time) const;
 
     const MainForm form;
     int boxes = 0;
@@ -77,4 +82,12 @@ private:
     // Per [on][has a time]: off is struck through, on bold, unset italic.
     QFont fonts[2][2];
     QBrush text_brush;
+    struct TimeText
+    {
+        quint32 time = 0;
+        bool has_time = false;
+        bool made = false;
+        QString text;
+    };
+    mutable QVector<TimeText> time_texts;
 };

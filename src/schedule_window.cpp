@@ -194,11 +194,12 @@ void ScheduleWindow::refresh()
     measuring_all = true;
     model->reload();
     measuring_all = false;
+    delegate->forget_sizes();
     verify->setEnabled(DevHandle != nullptr);
     table->resizeColumnsToContents();
     table->resizeRowsToContents();
     table->horizontalHeader()->setSectionResizeMode(NAME_COLUMN, QHeaderView::Stretch);
-    show_warnings();
+    show_warnings(0, model->rowCount() - 1);
 }
 
 // Every change: the warnings from the state, and the changed cells alone
@@ -207,7 +208,8 @@ void ScheduleWindow::cells_changed(const QModelIndex &top_left, const QModelInde
 {
     if (measuring_all)
         return;
-    show_warnings();
+    show_warnings(top_left.row(),
+                  bottom_right.column() >= FIRST_CALL_COLUMN ? bottom_right.row() : -1);
     for (int c = qMax(top_left.column(), FIRST_CALL_COLUMN); c <= bottom_right.column(); ++c)
         table->resizeColumnToContents(c);
     const int grid = table->showGrid() ? 1 : 0;
@@ -220,9 +222,19 @@ void ScheduleWindow::cells_changed(const QModelIndex &top_left, const QModelInde
     }
 }
 
-void ScheduleWindow::show_warnings()
+// The calls' warnings of the boxes first..last are read afresh, the rest
+// are kept: they ask the time of day of every call, which takes the
+// system's time zone each time. The names' are cheap and always read.
+void ScheduleWindow::show_warnings(int first, int last)
 {
-    const QStringList found = schedule_warnings(shown_schedule(form));
+    const Schedule s = shown_schedule(form);
+    box_call_warnings.resize(s.boxes);
+    for (int b = qMax(first, 0); b <= last && b < s.boxes; ++b)
+        box_call_warnings[b]
+            = call_warnings(s, b, [this](int slot) { return model->time_of_day(slot); });
+    QStringList found;
+    for (int b = 0; b < s.boxes; ++b)
+        found << box_call_warnings[b] << name_warnings(s, b);
     const bool warnings_were_hidden = warnings->isHidden();
     //: Above the list of what is likely a mistake in the schedule.
     const QString text
@@ -248,9 +260,9 @@ QSize ScheduleWindow::wanted_size()
     // stretches, so ask what it needs.
     const QAbstractItemView *view = table;
     for (int c = 0; c < model->columnCount(); ++c)
-        width += c == NAME_COLUMN ? qMax(view->sizeHintForColumn(c),
-                                         table->horizontalHeader()->sectionSizeHint(c))
-                                  : table->columnWidth(c);
+        width += c == NAME_COLUMN
+            ? qMax(view->sizeHintForColumn(c), table->horizontalHeader()->sectionSizeHint(c))
+            : table->columnWidth(c);
     int height = table->frameWidth() * 2 + table->horizontalHeader()->height();
     for (int r = 0; r < model->rowCount(); ++r)
         height += table->rowHeight(r);

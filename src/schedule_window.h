@@ -6,6 +6,8 @@
 
 #include "main_form.h"
 
+#include <QStringList>
+#include <QVector>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -44,7 +46,7 @@ private:
     void go_to(const QModelIndex &index);
     void set_current(int row, int column);
     void cells_changed(const QModelIndex &top_left, const QModelIndex &bottom_right);
-    void show_warnings();
+    void show_warnings(int first, int last);
     void fit_to_table();
     QSize wanted_size();
     void show_status(const QString &text);
@@ -72,6 +74,8 @@ private:
     bool showing_in_main = false;
     // The main window changed the schedule while this one was hidden.
     bool stale = false;
+    // Per box, the warnings about its calls as last read.
+    QVector<QStringList> box_call_warnings;
     // Set while refresh() reloads the model, which it then measures whole.
     bool measuring_all = false;
 };
