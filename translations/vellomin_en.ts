@@ -1,0 +1,99 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ru_RU">
+<context>
+    <name>Widget</name>
+    <message>
+        <source>Vellomin</source>
+        <translation>Vellomin</translation>
+    </message>
+    <message>
+        <source>Название лекарства</source>
+        <translation>Medicine name</translation>
+    </message>
+    <message>
+        <source>Название лекарства в выбранной ячейке.</source>
+        <translation>The name of the medicine in the selected box.</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:18pt;&quot;&gt;Сохранить все&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:18pt;&quot;&gt;Save all&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Сохранить все</source>
+        <translation>Save all</translation>
+    </message>
+    <message>
+        <source>Отправить все сигналы в устройство и сохранить их в settings.cfg. Доступно после подключения.</source>
+        <translation>Send every call to the device and save them in settings.cfg. Available once the device is connected.</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:18pt;&quot;&gt;Очистить название&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:18pt;&quot;&gt;Clear name&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Очистить название</source>
+        <translation>Clear name</translation>
+    </message>
+    <message>
+        <source>Очистить название лекарства.</source>
+        <translation>Clear the medicine name.</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:18pt;&quot;&gt;Подключить&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:18pt;&quot;&gt;Connect&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Подключить</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Подключить устройство.</source>
+        <translation>Connect the device.</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:18pt;&quot;&gt;Прочитать все&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:18pt;&quot;&gt;Read all&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Прочитать все</source>
+        <translation>Read all</translation>
+    </message>
+    <message>
+        <source>Прочитать все сигналы из устройства. Доступно после подключения.</source>
+        <translation>Read every call from the device. Available once the device is connected.</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Время выбранного сигнала, часы и минуты; сигнал звучит каждый день.</source>
+        <translation>The time of the selected call, in hours and minutes; the call sounds every day.</translation>
+    </message>
+    <message>
+        <source>Сигнал включён</source>
+        <translation>Call on</translation>
+    </message>
+    <message>
+        <source>Отмечено: выбранный сигнал звучит. Не отмечено: выключен.</source>
+        <translation>Ticked: the selected call sounds. Not ticked: it is off.</translation>
+    </message>
+    <message>
+        <source>Ячейка</source>
+        <translation>Box</translation>
+    </message>
+    <message>
+        <source>Номер ячейки.</source>
+        <translation>The number of the box.</translation>
+    </message>
+    <message>
+        <source>Сигнал</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>Номер сигнала выбранной ячейки.</source>
+        <translation>The number of the call in the selected box.</translation>
+    </message>
+</context>
+</TS>
