@@ -1,0 +1,176 @@
+// The language of a run: picked from the system's languages and the choice
+// in settings.cfg, and the translations it installs, the program's own and
+// Qt's.
+
+#include "language.h"
+#include "support.h"
+#include "widget.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+// In the child: the window's caption and how many boxes came before it;
+// then the run ends without the close's question.
+static void child_hook()
+{
+    if (!in_child())
+        return;
+    auto *answerer = new BoxAnswerer;
+    when_window_shows([answerer](QWidget *w) {
+        printf("caption=%s\nboxes=%d\n", child<QLabel>(w, "label_4")->text().toUtf8().constData(),
+               int(answerer->boxes.size()));
+        fflush(stdout);
+        QCoreApplication::exit(0);
+    });
+}
+Q_COREAPP_STARTUP_FUNCTION(child_hook)
+
+class TestLanguage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void picked_data();
+    void picked();
+    void a_start_speaks_it_data();
+    void a_start_speaks_it();
+    void installed_with_qt_texts_data();
+    void installed_with_qt_texts();
+    void a_missing_translation_leaves_russian();
+};
+
+void TestLanguage::init()
+{
+    write_settings("[General]\nNUM_BOX=2\nNUM_BOX_CALL=2\n");
+}
+
+void TestLanguage::cleanup()
+{
+    install_language(QStringLiteral("ru"));
+}
+
+void TestLanguage::picked_data()
+{
+    QTest::addColumn<QStringList>("ui_languages");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("language");
+    const QStringList russian = {"ru-RU", "ru", "ru-Cyrl-RU"};
+    const QStringList german = {"de-DE", "de", "de-Latn-DE"};
+    QTest::newRow("a Russian system") << russian << QString() << "ru";
+    QTest::newRow("an English system")
+        << QStringList {"en-GB", "en", "en-Latn-GB"} << QString() << "en";
+    QTest::newRow("a German system") << german << QString() << "en";
+    QTest::newRow("German, then Russian, then English")
+        << QStringList {"de", "ru", "en"} << QString() << "ru";
+    QTest::newRow("German, then English, then Russian")
+        << QStringList {"de", "en", "ru"} << QString() << "en";
+    QTest::newRow("English before Russian") << QStringList {"en-US", "ru-RU"} << QString() << "en";
+    QTest::newRow("spelt with underscores and capitals")
+        << QStringList {"uk_UA", "RU_ru"} << QString() << "ru";
+    QTest::newRow("a language whose code starts with ru")
+        << QStringList {"rup", "en"} << QString() << "en";
+    QTest::newRow("the C locale") << QStringList {"C"} << QString() << "ru";
+    QTest::newRow("the POSIX locale") << QStringList {"POSIX"} << QString() << "ru";
+    QTest::newRow("no language at all") << QStringList {} << QString() << "ru";
+    QTest::newRow("English chosen on a Russian system") << russian << QString("en") << "en";
+    QTest::newRow("Russian chosen on a German system") << german << QString("ru") << "ru";
+    QTest::newRow("an unknown choice") << german << QString("de") << "en";
+    QTest::newRow("a choice in capitals is no choice") << russian << QString("EN") << "ru";
+}
+
+void TestLanguage::picked()
+{
+    QFETCH(QStringList, ui_languages);
+    QFETCH(QString, stored);
+    QFETCH(QString, language);
+    QCOMPARE(pick_language(ui_languages, stored), language);
+}
+
+void TestLanguage::a_start_speaks_it_data()
+{
+    QTest::addColumn<QStringList>("env");
+    QTest::addColumn<QByteArray>("choice"); // the [view] line, if any
+    QTest::addColumn<QString>("caption");
+    const QString russian = QStringLiteral("Название лекарства");
+    const QString english = QStringLiteral("Medicine name");
+    const QStringList c = {"LC_ALL=C.UTF-8", "LC_MESSAGES=", "LANG=", "LANGUAGE=en_US:en"};
+    const QStringList us = {"LC_ALL=", "LC_MESSAGES=", "LANG=en_US.UTF-8", "LANGUAGE="};
+    const QStringList de = {"LC_ALL=", "LC_MESSAGES=", "LANG=de_DE.UTF-8", "LANGUAGE="};
+    const QStringList ru = {"LC_ALL=", "LC_MESSAGES=", "LANG=ru_RU.UTF-8", "LANGUAGE="};
+    QTest::newRow("the C locale, whatever LANGUAGE says") << c << QByteArray() << russian;
+    QTest::newRow("a Russian system") << ru << QByteArray() << russian;
+    QTest::newRow("an English system") << us << QByteArray() << english;
+    QTest::newRow("a German system") << de << QByteArray() << english;
+    QTest::newRow("English chosen in the C locale") << c << QByteArray("language=en") << english;
+    QTest::newRow("Russian chosen on an English system")
+        << us << QByteArray("language=ru") << russian;
+    QTest::newRow("an unknown choice in the C locale") << c << QByteArray("language=de") << russian;
+    QTest::newRow("an unknown choice on an English system")
+        << us << QByteArray("language=русский") << english;
+}
+
+// The whole start, through qMain; an unknown choice is no fault to tell.
+void TestLanguage::a_start_speaks_it()
+{
+    QFETCH(QStringList, env);
+    QFETCH(QByteArray, choice);
+    QFETCH(QString, caption);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("settings.cfg"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[General]\nNUM_BOX=2\nNUM_BOX_CALL=2\n\n[view]\n" + choice + "\n");
+    file.close();
+    const ProgramRun run = run_program(dir.path(), env);
+    QCOMPARE(run.exit_code, 0);
+    QCOMPARE(run.out.value("caption"), caption);
+    QCOMPARE(run.out.value("boxes"), QStringLiteral("0"));
+}
+
+void TestLanguage::installed_with_qt_texts_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("cancel"); // Qt's own
+    QTest::newRow("Russian") << "ru" << QStringLiteral("Название лекарства")
+                             << QStringLiteral("Отмена");
+    QTest::newRow("English") << "en" << QStringLiteral("Medicine name") << QStringLiteral("Cancel");
+}
+
+void TestLanguage::installed_with_qt_texts()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, caption);
+    QFETCH(QString, cancel);
+    install_language(language);
+    QCOMPARE(running_language(), language);
+    Widget w;
+    QCOMPARE(child<QLabel>(&w, "label_4")->text(), caption);
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), cancel);
+}
+
+// Without the bundle of translations the window still has every text: the
+// Russian it is written in.
+void TestLanguage::a_missing_translation_leaves_russian()
+{
+    Q_CLEANUP_RESOURCE(translations);
+    install_language(QStringLiteral("en"));
+    Widget w;
+    Q_INIT_RESOURCE(translations);
+    QCOMPARE(child<QLabel>(&w, "label_4")->text(), QStringLiteral("Название лекарства"));
+    QCOMPARE(child<QAbstractButton>(&w, "SaveButton")->accessibleName(),
+             QStringLiteral("Сохранить все"));
+}
+
+VELLOMIN_TEST_MAIN_WITH_CHILD(TestLanguage)
+
+#include "tst_language.moc"
