@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>vellomin: стандартный вывод: %1</source>
+        <translation>vellomin: standard output: %1</translation>
+    </message>
+    <message>
+        <source>ошибка записи</source>
+        <translation>write error</translation>
+    </message>
+    <message>
+        <source>%1: не указан файл</source>
+        <translation>%1: no file given</translation>
+    </message>
+    <message>
+        <source>%1: неизвестный параметр</source>
+        <translation>%1: unknown option</translation>
+    </message>
+    <message>
+        <source>файл не найден</source>
+        <translation>file not found</translation>
+    </message>
+    <message>
+        <source>это тот же файл, что и для --schedule-csv, два экспорта в один файл не записываются</source>
+        <translation>this is the same file as for --schedule-csv; two exports are not written into one file</translation>
+    </message>
+    <message>
+        <source>Vellomin настраивает устройство напоминаний о приёме лекарств. Без параметров открывает окно программы.</source>
+        <translation>Vellomin configures a medication reminder device. Without options it opens the program&apos;s window.</translation>
+    </message>
+    <message>
+        <source>Записать расписание из settings.cfg рабочей папки в PDF-файл и выйти.</source>
+        <translation>Write the schedule from settings.cfg in the working folder into a PDF file and exit.</translation>
+    </message>
+    <message>
+        <source>файл</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>Записать расписание из settings.cfg рабочей папки в CSV-файл (UTF-8, строка на каждый сигнал) и выйти.</source>
+        <translation>Write the schedule from settings.cfg in the working folder into a CSV file (UTF-8, a line for each call) and exit.</translation>
+    </message>
+</context>
+<context>
     <name>Widget</name>
     <message>
         <source>Vellomin</source>
