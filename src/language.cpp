@@ -1,5 +1,7 @@
 #include "language.h"
 
+#include "settings_file.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -97,4 +99,39 @@ void install_language(const QString &language)
 QString running_language()
 {
     return running;
+}
+
+QString stored_language(QSettings &settings)
+{
+    settings.sync(); // the file as it is now, the last save included
+    const QString stored = settings.value(QLatin1String(LANGUAGE_KEY)).toString();
+    return known(stored) ? stored : QString();
+}
+
+bool save_language(QSettings &settings, const QString &language, QString &why)
+{
+    // Even without a settings.cfg the choice gets one: the next start then
+    // asks for the counts, in the language chosen.
+    return save_settings(settings, {{QLatin1String(LANGUAGE_KEY), language}}, false, why);
+}
+
+// `text` of the context Language in `language`, whatever language runs:
+// from that language's translation, or the Russian source.
+static QString in_language(const QString &language, const char *text)
+{
+    QTranslator translator;
+    if (language != QLatin1String("ru")
+        && translator.load(QStringLiteral("vellomin_") + language,
+                           QStringLiteral(":/translations"))) {
+        const QString translated = translator.translate("Language", text);
+        if (!translated.isEmpty())
+            return translated;
+    }
+    return QString::fromUtf8(text);
+}
+
+QString restart_text(const QString &language)
+{
+    return in_language(
+        language, QT_TRANSLATE_NOOP("Language", "Язык сменится при следующем запуске Vellomin."));
 }

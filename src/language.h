@@ -28,3 +28,14 @@ void install_language(const QString &language);
 
 // The language installed for this run; Russian until one is.
 QString running_language();
+
+// The choice stored in `settings`, read again from the file; empty when
+// there is none.
+QString stored_language(QSettings &settings);
+
+// Saves `language` as the choice into the file of `settings`, whole or not
+// at all; on failure `why` says what went wrong.
+bool save_language(QSettings &settings, const QString &language, QString &why);
+
+// What the user is told once a choice is saved, in the language chosen.
+QString restart_text(const QString &language);

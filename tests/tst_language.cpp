@@ -7,10 +7,16 @@
 #include "widget.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,11 +52,23 @@ private slots:
     void installed_with_qt_texts_data();
     void installed_with_qt_texts();
     void a_missing_translation_leaves_russian();
+    void the_menu_offers_both_data();
+    void the_menu_offers_both();
+    void a_choice_is_saved_for_the_next_start_data();
+    void a_choice_is_saved_for_the_next_start();
+    void a_failed_save_keeps_the_choice();
+
+private:
+    QStringList language_menu(Widget &w);
 };
+
+static const QByteArray settings
+    = "[General]\nNUM_BOX=2\nNUM_BOX_CALL=2\n\n[names]\nname1=Aspirin\n";
 
 void TestLanguage::init()
 {
-    write_settings("[General]\nNUM_BOX=2\nNUM_BOX_CALL=2\n");
+    write_settings(settings);
+    QFile::remove("settings.cfg.bak");
 }
 
 void TestLanguage::cleanup()
@@ -165,10 +183,142 @@ void TestLanguage::a_missing_translation_leaves_russian()
     Q_CLEANUP_RESOURCE(translations);
     install_language(QStringLiteral("en"));
     Widget w;
+    const QString restart = restart_text(QStringLiteral("en"));
     Q_INIT_RESOURCE(translations);
     QCOMPARE(child<QLabel>(&w, "label_4")->text(), QStringLiteral("Название лекарства"));
     QCOMPARE(child<QAbstractButton>(&w, "SaveButton")->accessibleName(),
              QStringLiteral("Сохранить все"));
+    QCOMPARE(restart, QStringLiteral("Язык сменится при следующем запуске Vellomin."));
+}
+
+// The context menu's last entry, as the user sees it when he right-clicks
+// the form: its text, then each of its items, "*" before the checked one.
+QStringList TestLanguage::language_menu(Widget &w)
+{
+    QStringList seen;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        timer.stop();
+        QAction *last = menu->actions().value(menu->actions().size() - 1);
+        if (last && last->menu()) {
+            emit last->menu()->aboutToShow(); // as when the pointer opens it
+            seen << last->text();
+            for (QAction *item : last->menu()->actions())
+                seen << (item->isChecked() ? "*" : "") + item->text();
+        }
+        menu->close();
+    });
+    timer.start(5);
+    QWidget *caption = child<QLabel>(&w, "label_4");
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            caption->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(caption, &event);
+    return seen;
+}
+
+void TestLanguage::the_menu_offers_both_data()
+{
+    QTest::addColumn<QString>("running");
+    QTest::addColumn<QByteArray>("choice"); // the [view] line, if any
+    QTest::addColumn<QStringList>("menu");
+    const QString russian = QStringLiteral("Язык: русский / English");
+    const QString english = QStringLiteral("Language: русский / English");
+    QTest::newRow("Russian, none chosen")
+        << "ru" << QByteArray() << QStringList {russian, "*русский", "English"};
+    QTest::newRow("English, none chosen")
+        << "en" << QByteArray() << QStringList {english, "русский", "*English"};
+    QTest::newRow("Russian, English chosen")
+        << "ru" << QByteArray("language=en") << QStringList {russian, "русский", "*English"};
+    QTest::newRow("English, an unknown choice")
+        << "en" << QByteArray("language=de") << QStringList {english, "русский", "*English"};
+}
+
+// Each language in its own words, the next start's checked.
+void TestLanguage::the_menu_offers_both()
+{
+    QFETCH(QString, running);
+    QFETCH(QByteArray, choice);
+    QFETCH(QStringList, menu);
+    if (!choice.isEmpty())
+        write_settings(settings + "\n[view]\n" + choice + "\n");
+    install_language(running);
+    Widget w;
+    QVERIFY(show_active(&w));
+    QCOMPARE(language_menu(w), menu);
+}
+
+void TestLanguage::a_choice_is_saved_for_the_next_start_data()
+{
+    QTest::addColumn<QString>("running");
+    QTest::addColumn<QByteArray>("choice"); // the [view] line, if any
+    QTest::addColumn<QString>("pick");
+    QTest::addColumn<QString>("box"); // empty: none
+    QTest::addColumn<QByteArray>("saved"); // the [view] line after it; empty: not saved
+    const QString english
+        = QStringLiteral("The language will change when Vellomin is started again.");
+    const QString russian = QStringLiteral("Язык сменится при следующем запуске Vellomin.");
+    QTest::newRow("English picked in Russian: told in English")
+        << "ru" << QByteArray() << "en" << english << QByteArray("language=en");
+    QTest::newRow("Russian picked in English: told in Russian")
+        << "en" << QByteArray() << "ru" << russian << QByteArray("language=ru");
+    QTest::newRow("back to the language running: nothing to tell")
+        << "ru" << QByteArray("language=en") << "ru" << QString() << QByteArray("language=ru");
+    QTest::newRow("the language already checked: nothing to do")
+        << "ru" << QByteArray() << "ru" << QString() << QByteArray();
+    QTest::newRow("over an unknown choice")
+        << "ru" << QByteArray("language=de") << "en" << english << QByteArray("language=en");
+}
+
+// The choice goes into settings.cfg at once, on its own: the rest of the
+// file stays as it is, and what the window holds unsaved stays unsaved.
+void TestLanguage::a_choice_is_saved_for_the_next_start()
+{
+    QFETCH(QString, running);
+    QFETCH(QByteArray, choice);
+    QFETCH(QString, pick);
+    QFETCH(QString, box);
+    QFETCH(QByteArray, saved);
+    const QByteArray before = choice.isEmpty() ? settings : settings + "\n[view]\n" + choice + "\n";
+    write_settings(before);
+    install_language(running);
+    Widget w;
+    QVERIFY(show_active(&w));
+    auto *name = child<QLineEdit>(&w, "lineEdit1");
+    name->setText(QStringLiteral("Typed, not saved"));
+    BoxAnswerer answerer;
+    child<QAction>(&w, qPrintable("language_" + pick))->trigger();
+    QCOMPARE(answerer.boxes.size(), box.isEmpty() ? 0 : 1);
+    if (!box.isEmpty()) {
+        QCOMPARE(answerer.boxes[0].text, box);
+        QCOMPARE(answerer.boxes[0].icon, QMessageBox::Information);
+        QCOMPARE(box_look_faults(answerer.boxes[0]), QString());
+    }
+    QCOMPARE(read_settings(), saved.isEmpty() ? before : settings + "\n[view]\n" + saved + "\n");
+    QCOMPARE(name->text(), QStringLiteral("Typed, not saved"));
+    QCOMPARE(running_language(), running);
+    QCOMPARE(language_menu(w).filter("*"), QStringList {pick == "ru" ? "*русский" : "*English"});
+}
+
+// A choice that cannot be saved says so, and the file and the menu keep
+// the choice they had.
+void TestLanguage::a_failed_save_keeps_the_choice()
+{
+    Widget w;
+    QVERIFY(show_active(&w));
+    // The copy of the old file cannot be kept: the save stops before it.
+    QVERIFY(QDir().mkpath("settings.cfg.bak/in"));
+    const auto tidy = qScopeGuard([] { QDir("settings.cfg.bak").removeRecursively(); });
+    BoxAnswerer answerer;
+    child<QAction>(&w, "language_en")->trigger();
+    QCOMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(answerer.boxes[0].icon, QMessageBox::Warning);
+    QVERIFY2(answerer.boxes[0].text.startsWith(QStringLiteral("Ошибка записи настроек\n")),
+             qPrintable(answerer.boxes[0].text));
+    QCOMPARE(read_settings(), settings);
+    QCOMPARE(language_menu(w).filter("*"), QStringList {"*русский"});
 }
 
 VELLOMIN_TEST_MAIN_WITH_CHILD(TestLanguage)

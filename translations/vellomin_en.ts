@@ -45,6 +45,17 @@
     </message>
 </context>
 <context>
+    <name>Language</name>
+    <message>
+        <source>Язык сменится при следующем запуске Vellomin.</source>
+        <translation>The language will change when Vellomin is started again.</translation>
+    </message>
+    <message>
+        <source>Язык: русский / English</source>
+        <translation>Language: русский / English</translation>
+    </message>
+</context>
+<context>
     <name>Widget</name>
     <message>
         <source>Vellomin</source>
