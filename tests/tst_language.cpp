@@ -2,6 +2,7 @@
 // in settings.cfg, and the translations it installs, the program's own and
 // Qt's.
 
+#include "counts_dialog.h"
 #include "language.h"
 #include "support.h"
 #include "widget.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +59,10 @@ private slots:
     void a_choice_is_saved_for_the_next_start_data();
     void a_choice_is_saved_for_the_next_start();
     void a_failed_save_keeps_the_choice();
+    void counts_in_the_right_form_data();
+    void counts_in_the_right_form();
+    void the_counts_dialog_in_each_data();
+    void the_counts_dialog_in_each();
 
 private:
     QStringList language_menu(Widget &w);
@@ -319,6 +325,85 @@ void TestLanguage::a_failed_save_keeps_the_choice()
              qPrintable(answerer.boxes[0].text));
     QCOMPARE(read_settings(), settings);
     QCOMPARE(language_menu(w).filter("*"), QStringList {"*русский"});
+}
+
+void TestLanguage::counts_in_the_right_form_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<int>("calls");
+    QTest::addColumn<QString>("said"); // up to the comma
+    QTest::newRow("1") << "ru" << 1 << 1 << "1 × 1 = 1 сигнал";
+    QTest::newRow("2") << "ru" << 1 << 2 << "1 × 2 = 2 сигнала";
+    QTest::newRow("5") << "ru" << 1 << 5 << "1 × 5 = 5 сигналов";
+    QTest::newRow("11") << "ru" << 1 << 11 << "1 × 11 = 11 сигналов";
+    QTest::newRow("12") << "ru" << 1 << 12 << "1 × 12 = 12 сигналов";
+    QTest::newRow("14") << "ru" << 1 << 14 << "1 × 14 = 14 сигналов";
+    QTest::newRow("21") << "ru" << 1 << 21 << "1 × 21 = 21 сигнал";
+    QTest::newRow("22") << "ru" << 1 << 22 << "1 × 22 = 22 сигнала";
+    QTest::newRow("25") << "ru" << 1 << 25 << "1 × 25 = 25 сигналов";
+    QTest::newRow("111") << "ru" << 1 << 111 << "1 × 111 = 111 сигналов";
+    QTest::newRow("261") << "ru" << 3 << 87 << "3 × 87 = 261 сигнал";
+    QTest::newRow("262") << "ru" << 2 << 131 << "2 × 131 = 262 сигнала";
+    QTest::newRow("400") << "ru" << 20 << 20 << "20 × 20 = 400 сигналов";
+    QTest::newRow("1 call") << "en" << 1 << 1 << "1 × 1 = 1 call";
+    QTest::newRow("2 calls") << "en" << 1 << 2 << "1 × 2 = 2 calls";
+    QTest::newRow("261 calls") << "en" << 3 << 87 << "3 × 87 = 261 calls";
+}
+
+void TestLanguage::counts_in_the_right_form()
+{
+    QFETCH(QString, language);
+    QFETCH(int, boxes);
+    QFETCH(int, calls);
+    QFETCH(QString, said);
+    install_language(language);
+    QCOMPARE(CountsDialog::too_many_text(boxes, calls).section(", ", 0, 0), said);
+}
+
+void TestLanguage::the_counts_dialog_in_each_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<int>("calls");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("hint");
+    const QString russian = QStringLiteral("Ячейки и сигналы устройства — Vellomin");
+    QTest::newRow("Russian, 3 × 87")
+        << "ru" << 3 << 87 << russian
+        << QStringLiteral(
+               "3 × 87 = 261 сигнал, а устройство хранит не больше 254. Уменьшите одно из чисел.");
+    QTest::newRow("Russian, 2 × 131")
+        << "ru" << 2 << 131 << russian
+        << QStringLiteral("2 × 131 = 262 сигнала, а устройство хранит не больше 254. Уменьшите "
+                          "одно из чисел.");
+    QTest::newRow("English, 3 × 87")
+        << "en" << 3 << 87 << "Boxes and calls of the device — Vellomin"
+        << "3 × 87 = 261 calls, but the device holds at most 254. Make one of the numbers smaller.";
+}
+
+// As the first start shows it; in English not one Cyrillic letter.
+void TestLanguage::the_counts_dialog_in_each()
+{
+    QFETCH(QString, language);
+    QFETCH(int, boxes);
+    QFETCH(int, calls);
+    QFETCH(QString, title);
+    QFETCH(QString, hint);
+    install_language(language);
+    CountsDialog dialog;
+    dialog.set_counts(boxes, calls);
+    QCOMPARE(dialog.windowTitle(), title);
+    QCOMPARE(child<QLabel>(&dialog, "hint")->text(), hint);
+    if (language != "en")
+        return;
+    QStringList texts;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        texts << label->text();
+    for (const QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
+        texts << button->text();
+    QVERIFY2(!texts.join('\n').contains(QRegularExpression("\\p{Cyrillic}")),
+             qPrintable(texts.join('\n')));
 }
 
 VELLOMIN_TEST_MAIN_WITH_CHILD(TestLanguage)

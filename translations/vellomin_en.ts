@@ -45,6 +45,48 @@
     </message>
 </context>
 <context>
+    <name>CountsDialog</name>
+    <message>
+        <source>Ячейки и сигналы устройства — Vellomin</source>
+        <translation>Boxes and calls of the device — Vellomin</translation>
+    </message>
+    <message>
+        <source>В settings.cfg ещё нет числа ячеек и сигналов. Укажите их такими, как у вашего устройства: сколько в нём ячеек и сколько сигналов подаёт каждая ячейка.</source>
+        <translation>settings.cfg does not hold the numbers of boxes and calls yet. Give them as your device has them: how many boxes it has and how many calls each box sounds.</translation>
+    </message>
+    <message>
+        <source>&amp;Ячеек:</source>
+        <translation>&amp;Boxes:</translation>
+    </message>
+    <message>
+        <source>&amp;Сигналов в ячейке:</source>
+        <translation>&amp;Calls per box:</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 × %2 = %n сигналов, а устройство хранит не больше %3. Уменьшите одно из чисел.</source>
+        <translation>
+            <numerusform>%1 × %2 = %n call, but the device holds at most %3. Make one of the numbers smaller.</numerusform>
+            <numerusform>%1 × %2 = %n calls, but the device holds at most %3. Make one of the numbers smaller.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Введите оба числа, каждое от 1 до %1.</source>
+        <translation>Enter both numbers, each from 1 to %1.</translation>
+    </message>
+    <message>
+        <source>Всего сигналов: %1 (можно до %2).</source>
+        <translation>Calls in all: %1 (up to %2).</translation>
+    </message>
+</context>
+<context>
     <name>Language</name>
     <message>
         <source>Язык сменится при следующем запуске Vellomin.</source>
