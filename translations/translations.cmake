@@ -5,8 +5,14 @@
 # resource bundle of their own, :/translations/vellomin_<language>.qm; the
 # .ts files themselves are only ever written by the vellomin_lupdate target.
 
-# The tools run on the build machine, also when building for Windows.
-find_package(Qt5LinguistTools 5.15 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+# The tools run on the build machine, also when building for Windows, where
+# the Qt for Windows built here has none: they come from the machine's own
+# Qt, whose CMake files Debian keeps in its multiarch folder, out of a cross
+# build's sight.
+if(CMAKE_CROSSCOMPILING AND NOT Qt5LinguistTools_DIR)
+    file(GLOB Qt5LinguistTools_DIR /usr/lib/*/cmake/Qt5LinguistTools)
+endif()
+find_package(Qt5LinguistTools 5.15 REQUIRED)
 
 set(VELLOMIN_TS ${PROJECT_SOURCE_DIR}/translations/vellomin_en.ts
                 ${PROJECT_SOURCE_DIR}/translations/vellomin_ru.ts)

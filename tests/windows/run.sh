@@ -23,7 +23,8 @@
 #  6. in Windows' dialog face (Tahoma), at 96 and 120 dpi, every text of the
 #     window shows whole (tests/windows/fit_probe.cpp measures them);
 #  7. --help, --version and an error line are UTF-8 in a file or a pipe, and
-#     readable on a terminal.
+#     readable on a terminal; --help is Russian throughout, Qt's headings
+#     too.
 # The prefix is a Windows user's as far as the program sees (prefix.sh).
 # Builds the package first (tools/windows/build.sh). Every wait is bounded.
 # Logs and screenshots go to build/windows/test/.
@@ -244,6 +245,10 @@ mkdir -p "$con"
 grep -q 'Без параметров открывает окно программы\.' "$con/help.txt" ||
     fail "--help into a file is not UTF-8: $(head -c 300 "$con/help.txt" | od -c | head -n 8)"
 grep -q 'Записать расписание из settings.cfg' "$con/help.txt" || fail "--help into a file lacks the options"
+# Qt's headings from translations/qtbase_ru.qm beside the program.
+grep -q '^Использование: ' "$con/help.txt" && grep -q '^Параметры:' "$con/help.txt" &&
+    ! grep -q 'Usage:\|Options:\|Displays' "$con/help.txt" ||
+    fail "--help is not Russian throughout: $(head -n 6 "$con/help.txt")"
 version_line=$( (cd "$exp/none" && timeout 120 wine "$instdir/vellomin.exe" --version) | tr -d '\r')
 [ "$version_line" = "Vellomin $version" ] || fail "--version through a pipe said '$version_line'"
 (cd "$exp/none" && timeout 120 wine "$instdir/vellomin.exe" --schedule-csv x.csv 2>"$con/error.txt") &&
@@ -260,7 +265,7 @@ grep -q 'Записать расписание из settings.cfg рабочей 
 # wine's console wraps lines at 80 columns, mid-word: join them.
 tr -d '\r\n' <"$con/terminal-error.txt" | grep -q 'settings\.cfg: файл не найден' ||
     fail "the error line on a terminal is not readable: $(od -c "$con/terminal-error.txt" | head -n 6)"
-say "command line: --help and an error line into a file and on a terminal, --version through a pipe, all readable ($(($(date +%s) - t0)) s)"
+say "command line: --help in Russian throughout and an error line into a file and on a terminal, --version through a pipe, all readable ($(($(date +%s) - t0)) s)"
 
 # --- the program ---------------------------------------------------------------
 # The program's visible windows, by class: "vellomin" on Linux, "vellomin.exe"
