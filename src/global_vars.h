@@ -1,13 +1,12 @@
 #pragma once
 
+#include "device_id.h"
 #include "settings_read.h"
 
 #include <QSettings>
 #include <QString>
 
 // Each module that includes this gets its own settings object on the same
-// file; both live until the process ends.
+// file, never deleted: main's for the command line and the start-up checks,
+// the window's for everything after.
 static QSettings *conf = open_settings(QStringLiteral("settings.cfg"));
-
-// How the device shows up in a platform device path.
-static const QString Dev_VID_PID = QStringLiteral("vid_16c0&pid_05df");

@@ -7,7 +7,7 @@
 #include "global_vars.h"
 #include "language.h"
 #include "message_box.h"
-#include "settings_number.h"
+#include "settings_keys.h"
 #include "settings_read.h"
 #include "startup_boxes.h"
 #include "widget.h"
@@ -19,8 +19,6 @@
 #include <QFontDatabase>
 #include <QScreen>
 #include <QStyle>
-
-#include <limits>
 
 // The form is laid out in pixels. At 125 % text the fonts grow and the
 // pixels do not, which clips every caption, so the toolkit scales the whole
@@ -52,15 +50,6 @@ static void use_narrow_font(QApplication &a)
 #else
     Q_UNUSED(a);
 #endif
-}
-
-// 0 when missing or not a number that fits.
-static int window_offset(const QString &key)
-{
-    qint64 offset = 0;
-    stored_number(*conf, key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
-                  offset);
-    return int(offset);
 }
 
 // Latin-1, and only up to a zero byte: the sheet is plain ASCII in practice.
@@ -123,8 +112,8 @@ int qMain(int argc, char **argv)
     a.setApplicationName(QStringLiteral("Vellomin"));
     a.setApplicationVersion(QStringLiteral(VELLOMIN_VERSION));
 
-    const int h_offset = window_offset(QStringLiteral("view/h_offset"));
-    const int v_offset = window_offset(QStringLiteral("view/w_offset"));
+    const int h_offset = stored_offset(*conf, X_OFFSET_KEY);
+    const int v_offset = stored_offset(*conf, Y_OFFSET_KEY);
 
     // Before anything may write the file, a backup of a broken one included.
     const std::unique_ptr<FileLock> lock = lock_working_folder(conf->fileName());

@@ -1,8 +1,7 @@
 #include "schedule.h"
 
 #include "alarm_time.h"
-#include "settings_counts.h"
-#include "settings_number.h"
+#include "settings_keys.h"
 #include "settings_read.h"
 #include "widget_state.h"
 
@@ -39,7 +38,7 @@ bool schedule_from_settings(QSettings &settings, Schedule &s, QString &error)
         return false;
     s.names.clear();
     for (int b = 0; b < s.boxes; ++b)
-        s.names << settings.value(key("names/name", b), QVariant()).toString();
+        s.names << stored_name(settings, b);
     s.times.fill(0, s.boxes * s.calls);
     s.on.fill(false, s.boxes * s.calls);
     s.set.fill(false, s.boxes * s.calls);

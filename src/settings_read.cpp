@@ -1,6 +1,7 @@
 #include "settings_read.h"
 
 #include "file_system.h"
+#include "settings_keys.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -445,8 +446,8 @@ bool parse_settings(const QString &text, QSettings::SettingsMap &map, ReadFault 
             full += unescaped_key(name);
         else
             full += name;
-        const QVariant value = value_of(text.midRef(line.equals + 1, line.to - line.equals - 1),
-                                        full.startsWith(QLatin1String("names/")));
+        const QVariant value
+            = value_of(text.midRef(line.equals + 1, line.to - line.equals - 1), is_name_key(full));
         // The program writes its keys in order: each goes last, found at once.
         if (!map.isEmpty() && (--map.end()).key() < full)
             map.insert(map.cend(), full, value);

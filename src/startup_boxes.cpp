@@ -4,8 +4,8 @@
 #include "device_words.h"
 #include "file_errors.h"
 #include "message_box.h"
-#include "settings_counts.h"
 #include "settings_file.h"
+#include "settings_keys.h"
 #include "settings_read.h"
 
 #include <QDir>
@@ -35,21 +35,23 @@ static void tell_counts_missing(const QSettings &settings)
 {
     const QFileInfo file(settings.fileName());
     const QString folder = QDir::toNativeSeparators(file.absolutePath());
-    const bool boxes = settings.contains(QStringLiteral("NUM_BOX"));
-    const bool calls = settings.contains(QStringLiteral("NUM_BOX_CALL"));
+    const QLatin1String boxes_key(BOXES_KEY), calls_key(CALLS_KEY);
+    const bool boxes = settings.contains(boxes_key);
+    const bool calls = settings.contains(calls_key);
     QString what;
     if (!file.exists())
         what = QStringLiteral("Файл settings.cfg не найден в папке\n%1").arg(folder);
     else if (!boxes && !calls)
-        what = QStringLiteral("В файле settings.cfg в папке\n%1\nнет ни NUM_BOX, ни NUM_BOX_CALL.")
-                   .arg(folder);
+        what = QStringLiteral("В файле settings.cfg в папке\n%1\nнет ни %2, ни %3.")
+                   .arg(folder, boxes_key, calls_key);
     else
         what = QStringLiteral("В файле settings.cfg в папке\n%1\nнет %2.")
-                   .arg(folder, boxes ? QStringLiteral("NUM_BOX_CALL") : QStringLiteral("NUM_BOX"));
+                   .arg(folder, boxes ? calls_key : boxes_key);
     result_box(QMessageBox::Warning,
                what
-                   + QStringLiteral("\nВ файле нужны NUM_BOX (число ячеек) и NUM_BOX_CALL "
-                                    "(число сигналов ячейки); без них сигналов не будет."));
+                   + QStringLiteral("\nВ файле нужны %1 (число ячеек) и %2 "
+                                    "(число сигналов ячейки); без них сигналов не будет.")
+                         .arg(boxes_key, calls_key));
 }
 
 static void tell_unreadable(const QFileInfo &file)
@@ -67,8 +69,8 @@ static bool ask_counts(QSettings &settings)
     const bool existed = QFileInfo::exists(settings.fileName());
     CountsDialog dialog;
     while (dialog.exec() == QDialog::Accepted) {
-        const SettingsValues counts = {{QStringLiteral("NUM_BOX"), dialog.boxes()},
-                                       {QStringLiteral("NUM_BOX_CALL"), dialog.calls()}};
+        const SettingsValues counts = {{QLatin1String(BOXES_KEY), dialog.boxes()},
+                                       {QLatin1String(CALLS_KEY), dialog.calls()}};
         QString why;
         if (save_settings(settings, counts, existed, why)) {
             settings.sync(); // the window reads the counts just saved
@@ -91,8 +93,8 @@ bool settings_usable(QSettings &settings)
     int boxes, calls;
     const Counts counts = read_counts(settings, boxes, calls);
     // A file that cannot be read is not replaced by one with only the counts.
-    const bool neither = !settings.contains(QStringLiteral("NUM_BOX"))
-        && !settings.contains(QStringLiteral("NUM_BOX_CALL"));
+    const bool neither = !settings.contains(QLatin1String(BOXES_KEY))
+        && !settings.contains(QLatin1String(CALLS_KEY));
     if (counts == Counts::Missing && neither && status != QSettings::AccessError
         && ask_counts(settings))
         return true;
@@ -100,10 +102,11 @@ bool settings_usable(QSettings &settings)
         tell_counts_missing(settings);
     if (counts != Counts::Refused)
         return true;
-    result_box(QMessageBox::Warning,
-               QStringLiteral("Неверные значения NUM_BOX и NUM_BOX_CALL в файле settings.cfg: "
-                              "это должны быть целые числа от 0 до %1, "
-                              "и их произведение (число сигналов) тоже не может быть больше %1.")
-                   .arg(MAX_SLOTS));
+    result_box(
+        QMessageBox::Warning,
+        QStringLiteral("Неверные значения %1 и %2 в файле settings.cfg: "
+                       "это должны быть целые числа от 0 до %3, "
+                       "и их произведение (число сигналов) тоже не может быть больше %3.")
+            .arg(QLatin1String(BOXES_KEY), QLatin1String(CALLS_KEY), QString::number(MAX_SLOTS)));
     return false;
 }

@@ -5,9 +5,8 @@
 #include "global_vars.h"
 #include "input_guards.h"
 #include "message_box.h"
-#include "settings_counts.h"
 #include "settings_file.h"
-#include "settings_number.h"
+#include "settings_keys.h"
 #include "widget_menu.h"
 #include "widget_state.h"
 
@@ -107,7 +106,7 @@ void Widget::load_names()
 {
     conf->sync(); // the file as it is now, the last save included
     for (int i = 0; i < NUM_BOX; ++i)
-        drug_name[i] = conf->value(key("names/name", i), QVariant()).toString();
+        drug_name[i] = stored_name(*conf, i);
     if (ui->comboBox->currentIndex() >= 0)
         ui->lineEdit1->setText(drug_name[ui->comboBox->currentIndex()]);
 }
@@ -116,10 +115,10 @@ bool Widget::conf_set_val()
 {
     SettingsValues values;
     for (int i = 0; i < NUM_BOX; ++i)
-        values.append({key("names/name", i), drug_name[i]});
+        values.append({name_key(i), drug_name[i]});
     for (int i = 0; i < NUM_CALLS; ++i) {
-        values.append({key("times/time", i), u_time[i]});
-        values.append({key("used/use", i), int(is_used[i])});
+        values.append({time_key(i), u_time[i]});
+        values.append({use_key(i), int(is_used[i])});
     }
     QString why;
     if (save_settings(*conf, values, settings_expected, why)) {

@@ -36,9 +36,12 @@ private slots:
 
 private:
     void closeEvent(QCloseEvent *event) override;
+    // `e` is a transfer's result; `t` is 1 after a write, 0 after a read.
     void show_message(int e, char t);
     bool conf_set_val();
     void prep_gui();
+    // The transfers return non-zero on success, 0 on failure: when any of
+    // their requests failed or none could be made.
     int data_transfer();
     int data_read();
 

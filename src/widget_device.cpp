@@ -2,13 +2,15 @@
 #include "widget.h"
 
 #include "alarm_time.h"
+#include "device_id.h"
 #include "device_words.h"
-#include "global_vars.h"
 #include "message_box.h"
 #include "schedule.h"
 #include "widget_state.h"
 
 #include <QDebug>
+
+const QString Dev_VID_PID = QStringLiteral("vid_16c0&pid_05df");
 
 // A long list of differences would not fit a box on the screen.
 constexpr int MAX_LISTED_DIFFERENCES = 20;

@@ -1,0 +1,100 @@
+#include "settings_keys.h"
+
+#include "device_words.h"
+
+#include <QSettings>
+
+#include <limits>
+
+// The section of the names, which the reader takes whole, commas and all.
+static const char NAMES_SECTION[] = "names/";
+
+// The whole number stored under `key`; false when the key is missing, holds
+// no such number or one outside low..high.
+static bool stored_number(const QSettings &settings, const QString &key, qint64 low, qint64 high,
+                          qint64 &value)
+{
+    bool ok = false;
+    const qint64 number = settings.value(key, QVariant()).toString().toLongLong(&ok, 10);
+    if (!ok || number < low || number > high)
+        return false;
+    value = number;
+    return true;
+}
+
+static QString numbered(const QString &prefix, int index)
+{
+    return prefix + QString::number(index + 1);
+}
+
+QString name_key(int box)
+{
+    return numbered(QLatin1String(NAMES_SECTION) + QLatin1String("name"), box);
+}
+
+QString time_key(int slot)
+{
+    return numbered(QStringLiteral("times/time"), slot);
+}
+
+QString use_key(int slot)
+{
+    return numbered(QStringLiteral("used/use"), slot);
+}
+
+bool is_name_key(const QString &key)
+{
+    return key.startsWith(QLatin1String(NAMES_SECTION));
+}
+
+Counts read_counts(const QSettings &settings, int &boxes, int &calls, QString *why)
+{
+    const QString keys[] = {QLatin1String(BOXES_KEY), QLatin1String(CALLS_KEY)};
+    qint64 counts[] = {0, 0};
+    QString missing, refused;
+    for (int i = 0; i < 2; ++i) {
+        if (!settings.contains(keys[i])) {
+            if (missing.isEmpty())
+                missing = QStringLiteral("нет числа %1").arg(keys[i]);
+        } else if (!stored_number(settings, keys[i], 0, MAX_SLOTS, counts[i])
+                   && refused.isEmpty()) {
+            refused = QStringLiteral("%1 должно быть целым числом от 0 до %2")
+                          .arg(keys[i])
+                          .arg(MAX_SLOTS);
+        }
+    }
+    if (refused.isEmpty() && counts[0] * counts[1] > MAX_SLOTS)
+        refused = QStringLiteral("%1 × %2 больше %3").arg(keys[0], keys[1]).arg(MAX_SLOTS);
+    boxes = calls = 0;
+    if (why)
+        *why = refused.isEmpty() ? missing : refused;
+    if (!refused.isEmpty())
+        return Counts::Refused;
+    boxes = int(counts[0]);
+    calls = int(counts[1]);
+    return missing.isEmpty() ? Counts::Fit : Counts::Missing;
+}
+
+QString stored_name(const QSettings &settings, int box)
+{
+    return settings.value(name_key(box), QVariant()).toString();
+}
+
+bool stored_slot(const QSettings &settings, int slot, quint32 &time, bool &on)
+{
+    qint64 t = 0, flag = 0;
+    on = false;
+    if (!stored_number(settings, time_key(slot), 0, std::numeric_limits<quint32>::max(), t))
+        return false;
+    time = quint32(t);
+    on = stored_number(settings, use_key(slot), 0, 1, flag) && flag == 1;
+    return true;
+}
+
+int stored_offset(const QSettings &settings, const char *key)
+{
+    qint64 offset = 0;
+    stored_number(settings, QLatin1String(key), std::numeric_limits<int>::min(),
+                  std::numeric_limits<int>::max(), offset);
+    return int(offset);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// The keys of settings.cfg, the values each may hold and how each is read:
+// the file's names are spelled here and nowhere else.
+
+#include <QtGlobal>
+
+class QSettings;
+class QString;
+
+// The counts, which whoever installs the program puts into the file.
+constexpr char BOXES_KEY[] = "NUM_BOX";
+constexpr char CALLS_KEY[] = "NUM_BOX_CALL";
+
+// The window's position in pixels; the y key is spelled with a w.
+constexpr char X_OFFSET_KEY[] = "view/h_offset";
+constexpr char Y_OFFSET_KEY[] = "view/w_offset";
+
+// The numbered keys that a save writes: the index + 1 after the prefix,
+// "names/name1" for box 0, "times/time1" and "used/use1" for slot 0.
+QString name_key(int box);
+QString time_key(int slot);
+QString use_key(int slot);
+
+// A value under the names is a name even with a comma in it, not a list.
+bool is_name_key(const QString &key);
+
+enum class Counts {
+    Fit,
+    Missing, // one or both keys are not in the file; a missing one reads as 0
+    Refused, // not a whole number from 0 to 254, or more slots than the link carries
+};
+
+// Every number of the file is read from its decimal text: the toolkit's own
+// conversions wrap a large number round and call it valid (4294967297 read
+// as an unsigned int gives 1).
+
+// The counts from the file; both 0 unless they fit. Each is bounded on its
+// own as well as their product, so that a huge count of boxes without calls
+// is refused rather than allocated. The window and the exports both read
+// them here; `why`, when given, names what does not fit or is missing.
+Counts read_counts(const QSettings &settings, int &boxes, int &calls, QString *why = nullptr);
+
+// The box's stored name; empty when there is none.
+QString stored_name(const QSettings &settings, int box);
+
+// The slot's stored time and switch, as a save wrote them; false when the
+// slot has no stored time, and then `on` is false too.
+bool stored_slot(const QSettings &settings, int slot, quint32 &time, bool &on);
+
+// One of the offsets above; 0 when missing or not a number that fits.
+int stored_offset(const QSettings &settings, const char *key);
