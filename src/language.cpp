@@ -1,6 +1,7 @@
 #include "language.h"
 
 #include "settings_file.h"
+#include "settings_keys.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -61,8 +62,13 @@ static QStringList system_languages()
 
 QString program_language(const QSettings &settings)
 {
-    return pick_language(system_languages(),
-                         settings.value(QLatin1String(LANGUAGE_KEY)).toString());
+    return pick_language(system_languages(), stored_language(settings));
+}
+
+QString next_language(QSettings &settings)
+{
+    settings.sync(); // the file as it is now, the last save included
+    return pick_language({running}, stored_language(settings));
 }
 
 // Debian installs Qt's in its own folder; on Windows they are shipped in a
@@ -99,13 +105,6 @@ void install_language(const QString &language)
 QString running_language()
 {
     return running;
-}
-
-QString stored_language(QSettings &settings)
-{
-    settings.sync(); // the file as it is now, the last save included
-    const QString stored = settings.value(QLatin1String(LANGUAGE_KEY)).toString();
-    return known(stored) ? stored : QString();
 }
 
 bool save_language(QSettings &settings, const QString &language, QString &why)

@@ -8,18 +8,18 @@
 
 class QSettings;
 
-// The user's choice in settings.cfg, "ru" or "en"; any other value is no
-// choice.
-constexpr char LANGUAGE_KEY[] = "view/language";
-
-// `stored` when it is "ru" or "en". Otherwise Russian when Russian comes
-// before English among `ui_languages` (as QLocale::uiLanguages lists them,
-// "ru-RU", "en_GB", ...), or when they name the C or POSIX locale, or none
-// at all; English for any other system.
+// `stored`, the choice read from settings.cfg, when it is "ru" or "en".
+// Otherwise Russian when Russian comes before English among `ui_languages`
+// (as QLocale::uiLanguages lists them, "ru-RU", "en_GB", ...), or when they
+// name the C or POSIX locale, or none at all; English for any other system.
 QString pick_language(const QStringList &ui_languages, const QString &stored);
 
 // The language of this run: the choice in `settings` over the system's.
 QString program_language(const QSettings &settings);
+
+// The language of the next start: the choice in the file of `settings`,
+// read again, or else this run's.
+QString next_language(QSettings &settings);
 
 // Installs the program's translation and Qt's own for `language` into the
 // application object; a translation that is missing leaves the texts it
@@ -28,10 +28,6 @@ void install_language(const QString &language);
 
 // The language installed for this run; Russian until one is.
 QString running_language();
-
-// The choice stored in `settings`, read again from the file; empty when
-// there is none.
-QString stored_language(QSettings &settings);
 
 // Saves `language` as the choice into the file of `settings`, whole or not
 // at all; on failure `why` says what went wrong.

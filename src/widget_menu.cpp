@@ -116,13 +116,6 @@ static void add_save_shortcut(QWidget *main_window)
     });
 }
 
-// The language of the next start: the one chosen, or else this run's.
-static QString next_language(QSettings &settings)
-{
-    const QString stored = stored_language(settings);
-    return stored.isEmpty() ? running_language() : stored;
-}
-
 static void check_language(QActionGroup *group, const QString &language)
 {
     for (QAction *action : group->actions())
