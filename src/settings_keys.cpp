@@ -104,3 +104,8 @@ int stored_offset(const QSettings &settings, const char *key)
                   std::numeric_limits<int>::max(), offset);
     return int(offset);
 }
+
+QString stored_language(const QSettings &settings)
+{
+    return settings.value(QLatin1String(LANGUAGE_KEY), QVariant()).toString();
+}

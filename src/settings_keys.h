@@ -16,6 +16,10 @@ constexpr char CALLS_KEY[] = "NUM_BOX_CALL";
 constexpr char X_OFFSET_KEY[] = "view/h_offset";
 constexpr char Y_OFFSET_KEY[] = "view/w_offset";
 
+// The language chosen in the window's menu, which the program writes;
+// which languages count is the language module's to say.
+constexpr char LANGUAGE_KEY[] = "view/language";
+
 // The numbered keys that a save writes: the index + 1 after the prefix,
 // "names/name1" for box 0, "times/time1" and "used/use1" for slot 0.
 QString name_key(int box);
@@ -50,3 +54,6 @@ bool stored_slot(const QSettings &settings, int slot, quint32 &time, bool &on);
 
 // One of the offsets above; 0 when missing or not a number that fits.
 int stored_offset(const QSettings &settings, const char *key);
+
+// The text under LANGUAGE_KEY; empty when there is none.
+QString stored_language(const QSettings &settings);

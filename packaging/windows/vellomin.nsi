@@ -18,7 +18,10 @@ ManifestDPIAware true
 !include LogicLib.nsh
 
 !define UNINST_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Vellomin"
-!define SHORTCUT "$SMPROGRAMS\Vellomin — напоминания о лекарствах.lnk"
+; The shortcut is named in the language of the installation; either name
+; goes when the other comes, and both with the uninstaller.
+!define SHORTCUT_RU "$SMPROGRAMS\Vellomin — напоминания о лекарствах.lnk"
+!define SHORTCUT_EN "$SMPROGRAMS\Vellomin — medication reminders.lnk"
 ; The program reads settings.cfg and style.qss from its working folder: the
 ; shortcut starts it in this one, which holds the user's schedule.
 !define WORKDIR "$APPDATA\Vellomin"
@@ -48,7 +51,29 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Orvanteq"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+; English first: a system in neither language gets it, as the program does.
+!insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Russian"
+!insertmacro MUI_RESERVEFILE_LANGDLL
+
+; Asked in both languages, with the system's chosen (in a silent install
+; it is taken without asking). The uninstaller speaks the language the
+; installation was made in.
+!define MUI_LANGDLL_WINDOWTITLE "Язык установки / Setup language"
+!define MUI_LANGDLL_INFO "Выберите язык установки.$\r$\nChoose the language of the setup."
+Function .onInit
+    !insertmacro MUI_LANGDLL_DISPLAY
+FunctionEnd
+
+Function un.onInit
+    ReadRegStr $0 HKCU "${UNINST_KEY}" "Language"
+    ${If} $0 != ""
+        StrCpy $LANGUAGE $0
+    ${EndIf}
+FunctionEnd
+
+LangString SHORTCUT ${LANG_RUSSIAN} "${SHORTCUT_RU}"
+LangString SHORTCUT ${LANG_ENGLISH} "${SHORTCUT_EN}"
 
 ; A running program's files cannot be replaced or removed: the copy would
 ; stop halfway with "cannot open for writing". Windows refuses to open the
@@ -78,8 +103,12 @@ FunctionEnd
 ; the last letter of each full line.
 !define PAD "${U+00A0}${U+00A0}${U+00A0}"
 !define NL "${PAD}$\r$\n"
-!insertmacro WAIT_FOR_PROGRAM "" "Vellomin сейчас открыта. Закройте окно${NL}Vellomin, чтобы установка могла заменить${NL}файлы программы, и повторите попытку.${NL}$\r$\nЕсли отменить, установка прервётся,${NL}ничего не меняя.${PAD}"
-!insertmacro WAIT_FOR_PROGRAM "un." "Vellomin сейчас открыта. Закройте окно${NL}Vellomin, чтобы удалить программу,${NL}и повторите попытку.${NL}$\r$\nЕсли отменить, удаление прервётся,${NL}ничего не меняя.${PAD}"
+LangString WAIT_INSTALL ${LANG_RUSSIAN} "Vellomin сейчас открыта. Закройте окно${NL}Vellomin, чтобы установка могла заменить${NL}файлы программы, и повторите попытку.${NL}$\r$\nЕсли отменить, установка прервётся,${NL}ничего не меняя.${PAD}"
+LangString WAIT_INSTALL ${LANG_ENGLISH} "Vellomin is open now. Close the Vellomin${NL}window, so that the setup can replace${NL}the program's files, and try again.${NL}$\r$\nIf you cancel, the setup stops and${NL}changes nothing.${PAD}"
+LangString WAIT_UNINSTALL ${LANG_RUSSIAN} "Vellomin сейчас открыта. Закройте окно${NL}Vellomin, чтобы удалить программу,${NL}и повторите попытку.${NL}$\r$\nЕсли отменить, удаление прервётся,${NL}ничего не меняя.${PAD}"
+LangString WAIT_UNINSTALL ${LANG_ENGLISH} "Vellomin is open now. Close the Vellomin${NL}window, so that the program can be${NL}removed, and try again.${NL}$\r$\nIf you cancel, the removal stops and${NL}changes nothing.${PAD}"
+!insertmacro WAIT_FOR_PROGRAM "" "$(WAIT_INSTALL)"
+!insertmacro WAIT_FOR_PROGRAM "un." "$(WAIT_UNINSTALL)"
 
 ; Nothing copied yet: the user may close the program and go on, or stop
 ; the installation, as the box says, with the status of a silent refusal.
@@ -124,7 +153,9 @@ Section "Vellomin"
 
     ; The shortcut's working folder is the current output folder.
     SetOutPath "${WORKDIR}"
-    CreateShortcut "${SHORTCUT}" "$INSTDIR\vellomin.exe" "" "$INSTDIR\vellomin.exe" 0
+    Delete "${SHORTCUT_RU}"
+    Delete "${SHORTCUT_EN}"
+    CreateShortcut "$(SHORTCUT)" "$INSTDIR\vellomin.exe" "" "$INSTDIR\vellomin.exe" 0
 
     WriteUninstaller "$INSTDIR\uninstall.exe"
     WriteRegStr HKCU "${UNINST_KEY}" "DisplayName" "Vellomin"
@@ -134,6 +165,7 @@ Section "Vellomin"
     WriteRegStr HKCU "${UNINST_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKCU "${UNINST_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
     WriteRegStr HKCU "${UNINST_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    WriteRegStr HKCU "${UNINST_KEY}" "Language" "$LANGUAGE"
     WriteRegDWORD HKCU "${UNINST_KEY}" "NoModify" 1
     WriteRegDWORD HKCU "${UNINST_KEY}" "NoRepair" 1
     WriteRegDWORD HKCU "${UNINST_KEY}" "EstimatedSize" ${SIZE_KB}
@@ -146,7 +178,8 @@ Section "Uninstall"
         Quit
     ${EndIf}
     ; The user's working folder, with the schedule, stays.
-    Delete "${SHORTCUT}"
+    Delete "${SHORTCUT_RU}"
+    Delete "${SHORTCUT_EN}"
     !include "${UNFILES}"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"

@@ -5,7 +5,8 @@
 #     vellomin.exe in %APPDATA%\Vellomin, the sample style sheet and the
 #     window's place (no counts) are there, the first start asks for the
 #     counts, the uninstaller is registered, and a second install keeps the
-#     user's files;
+#     user's files; on an English Windows the shortcut has its English
+#     name, and a Russian install after it gives back the Russian one;
 #  2. the installed program's --schedule-csv and --schedule-pdf: the CSV has
 #     the Linux build's bytes for the same settings.cfg, the PDF the title,
 #     names and times; a bad path or no settings.cfg gives status 1;
@@ -18,12 +19,15 @@
 #     and keeps the working folder with the schedule;
 #  5. over a running program the installer stops with a non-zero status and
 #     changes nothing, the uninstaller too; with its pages the installer
-#     asks, stops on Cancel and goes on once the program has ended; and a program killed with the wine server leaves no
+#     first asks for its language in both, the system's chosen, then asks
+#     about the running program, stops on Cancel and goes on once the
+#     program has ended; and a program killed with the wine server leaves no
 #     lock that refuses the next start;
 #  6. in Windows' dialog face (Tahoma), at 96 and 120 dpi, every text of the
 #     window shows whole (tests/windows/fit_probe.cpp measures them);
 #  7. --help, --version and an error line are UTF-8 in a file or a pipe, and
-#     readable on a terminal.
+#     readable on a terminal; --help is Russian throughout, Qt's headings
+#     too.
 # The prefix is a Windows user's as far as the program sees (prefix.sh).
 # Builds the package first (tools/windows/build.sh). Every wait is bounded.
 # Logs and screenshots go to build/windows/test/.
@@ -92,6 +96,8 @@ workdir=$(unix "$workdir_win")
 link_name="Vellomin — напоминания о лекарствах.lnk"
 link_win="$appdata\\Microsoft\\Windows\\Start Menu\\Programs\\$link_name"
 link=$(unix "$link_win")
+# The name an English installation gives it.
+link_en="$(dirname "$link")/Vellomin — medication reminders.lnk"
 uninst_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vellomin'
 
 # --- the installer -----------------------------------------------------------
@@ -133,6 +139,8 @@ say "shortcut: $(field "$out/shortcut.txt" target) in $(field "$out/shortcut.txt
 timeout 60 wine reg query "$uninst_key" 2>/dev/null | tr -d '\r' >"$out/uninstall-key.txt" || true
 reg_value() { awk -v k="$1" '$1 == k { $1 = ""; $2 = ""; sub(/^  */, ""); print }' "$out/uninstall-key.txt"; }
 [ "$(reg_value DisplayName)" = Vellomin ] || fail "no uninstaller registered: $(cat "$out/uninstall-key.txt")"
+# The uninstaller speaks the installation's language: Russian, 1049.
+[ "$(reg_value Language)" = 1049 ] || fail "the installation's language is '$(reg_value Language)', not Russian"
 [ "$(reg_value DisplayVersion)" = "$version" ] || fail "registered version '$(reg_value DisplayVersion)'"
 same_path "$(reg_value UninstallString)" "\"$instdir_win\\uninstall.exe\"" ||
     fail "registered uninstaller '$(reg_value UninstallString)'"
@@ -146,6 +154,20 @@ timeout 120 wineserver -w || fail "wineserver did not settle after the second in
 cmp -s "$out/user-settings.cfg" "$workdir/settings.cfg" || fail "a second install overwrote settings.cfg"
 cp "$top/samples/settings.cfg" "$workdir/settings.cfg"
 say "a second install keeps the user's settings.cfg"
+
+# On an English Windows (wine takes the language from the locale) the
+# installation is English: the shortcut's English name instead of the
+# Russian one. A Russian install then gives the Russian name back.
+t0=$(date +%s)
+LC_ALL=en_US.UTF-8 timeout 300 wine "$setup" /S >>"$out/setup.log" 2>&1 || fail "the English install exited with $?"
+timeout 120 wineserver -w || fail "wineserver did not settle after the English install"
+[ -f "$link_en" ] && [ ! -e "$link" ] ||
+    fail "an English install left the shortcuts: $(ls "$(dirname "$link")" | tr '\n' ' ')"
+timeout 300 wine "$setup" /S >>"$out/setup.log" 2>&1 || fail "the Russian install after it exited with $?"
+timeout 120 wineserver -w || fail "wineserver did not settle after the Russian install"
+[ -f "$link" ] && [ ! -e "$link_en" ] ||
+    fail "a Russian install after the English one left the shortcuts: $(ls "$(dirname "$link")" | tr '\n' ' ')"
+say "shortcut: '$(basename "$link_en")' in English, '$link_name' again in Russian ($(($(date +%s) - t0)) s)"
 
 # --- the command-line exports ------------------------------------------------
 # The installed program with --schedule-csv and --schedule-pdf. It is a GUI
@@ -244,6 +266,10 @@ mkdir -p "$con"
 grep -q 'Без параметров открывает окно программы\.' "$con/help.txt" ||
     fail "--help into a file is not UTF-8: $(head -c 300 "$con/help.txt" | od -c | head -n 8)"
 grep -q 'Записать расписание из settings.cfg' "$con/help.txt" || fail "--help into a file lacks the options"
+# Qt's headings from translations/qtbase_ru.qm beside the program.
+grep -q '^Использование: ' "$con/help.txt" && grep -q '^Параметры:' "$con/help.txt" &&
+    ! grep -q 'Usage:\|Options:\|Displays' "$con/help.txt" ||
+    fail "--help is not Russian throughout: $(head -n 6 "$con/help.txt")"
 version_line=$( (cd "$exp/none" && timeout 120 wine "$instdir/vellomin.exe" --version) | tr -d '\r')
 [ "$version_line" = "Vellomin $version" ] || fail "--version through a pipe said '$version_line'"
 (cd "$exp/none" && timeout 120 wine "$instdir/vellomin.exe" --schedule-csv x.csv 2>"$con/error.txt") &&
@@ -260,7 +286,7 @@ grep -q 'Записать расписание из settings.cfg рабочей 
 # wine's console wraps lines at 80 columns, mid-word: join them.
 tr -d '\r\n' <"$con/terminal-error.txt" | grep -q 'settings\.cfg: файл не найден' ||
     fail "the error line on a terminal is not readable: $(od -c "$con/terminal-error.txt" | head -n 6)"
-say "command line: --help and an error line into a file and on a terminal, --version through a pipe, all readable ($(($(date +%s) - t0)) s)"
+say "command line: --help in Russian throughout and an error line into a file and on a terminal, --version through a pipe, all readable ($(($(date +%s) - t0)) s)"
 
 # --- the program ---------------------------------------------------------------
 # The program's visible windows, by class: "vellomin" on Linux, "vellomin.exe"
@@ -269,6 +295,22 @@ say "command line: --help and an error line into a file and on a terminal, --ver
 windows() { xdotool search --onlyvisible --classname '^vellomin(\.exe)?$' 2>/dev/null || true; }
 # The installer's windows: "vellomin-<version>-setup.exe".
 setup_windows() { xdotool search --onlyvisible --classname 'setup\.exe$' 2>/dev/null || true; }
+# With its pages the installer first asks for its language, in both, with
+# the system's (Russian here) chosen: Enter takes it, and the first page
+# follows in Russian. Prints that page.
+first_setup_page() {
+    lang=$(wait_for 150 setup_windows) || { shot gui-no-language; fail "installer pages: no window"; }
+    title=$(xdotool getwindowname "$lang")
+    [ "$title" = "Язык установки / Setup language" ] ||
+        { shot gui-language; fail "installer pages: '$title' first, not the question of the language"; }
+    key_on "$lang" Return
+    first=$(wait_for 60 setup_windows "$lang") || { shot gui-no-page; fail "installer pages: no page after the language"; }
+    title=$(xdotool getwindowname "$first")
+    case "$title" in
+    "Установка Vellomin $version"*) echo "$first" ;;
+    *) shot gui-page; fail "installer pages: the first page is titled '$title', not in Russian" ;;
+    esac
+}
 # Waits up to $1 seconds for a visible Vellomin window other than $2; prints it.
 wait_window() {
     end=$(($(date +%s) + $1))
@@ -465,7 +507,7 @@ timeout 60 wine reg query "$uninst_key" >/dev/null 2>&1 || fail "the uninstaller
 # With its pages the installer asks instead. Cancel stops it, as the box
 # says: status 2, and the program folder as it was.
 start "$out/gui-cancel.status" wine "$setup"
-page=$(wait_for 150 setup_windows) || fail "installer pages: no window"
+page=$(first_setup_page) || exit 1
 key_on "$page" Return
 box=$(wait_for 60 setup_windows "$page") || { shot gui-no-box; fail "installer pages: no box about the running program"; }
 key_on "$box" Escape
@@ -479,7 +521,7 @@ refusals="$refusals, Cancel on its pages ended it with 2"
 # "Повтор" goes on, and the last page's "Готово" starts the program again
 # in its working folder.
 start "$out/gui-setup.status" wine "$setup"
-page=$(wait_for 150 setup_windows) || fail "installer pages: no window"
+page=$(first_setup_page) || exit 1
 key_on "$page" Return
 box=$(wait_for 60 setup_windows "$page") || { shot gui-no-box; fail "installer pages: no box about the running program"; }
 shot gui-running-box
@@ -509,7 +551,7 @@ size=$(size_of "$again")
 timeout 30 wineserver -k || true
 wait_exit 60 "$out/after-kill.status" || fail "after the kill: the program survived the wine server"
 cp "$top/samples/settings.cfg" "$workdir/settings.cfg"
-say "running program: $refusals, and neither changed anything; with its pages the installer asked, went on once it had ended and started it again; after the wine server was killed the next start opened the window ($(($(date +%s) - t0)) s)"
+say "running program: $refusals, and neither changed anything; with its pages the installer asked for its language in both, took Russian and asked about the program, went on once it had ended and started it again; after the wine server was killed the next start opened the window ($(($(date +%s) - t0)) s)"
 
 t0=$(date +%s)
 # Refused counts, in a folder of their own: the warning box, status 1 and the
@@ -598,15 +640,19 @@ grep -q '^name1=Test 1' "$portable/settings.cfg" || fail "portable: settings.cfg
 say "portable zip: $(wc -l <"$out/zipped.txt") files, started in its folder, settings.cfg written there ($(($(date +%s) - t0)) s)"
 
 # --- the uninstaller -------------------------------------------------------------
+# Over an English installation, whose shortcut has the English name.
 t0=$(date +%s)
+LC_ALL=en_US.UTF-8 timeout 300 wine "$setup" /S >>"$out/setup.log" 2>&1 || fail "the English install exited with $?"
+timeout 120 wineserver -w || fail "wineserver did not settle after the English install"
+[ -f "$link_en" ] || fail "no shortcut '$(basename "$link_en")' to uninstall"
 cp "$workdir/settings.cfg" "$out/before-uninstall.cfg"
 # The uninstaller copies itself away and returns at once: wait for wine to end.
 timeout 120 wine "$instdir/uninstall.exe" /S >"$out/uninstall.log" 2>&1 || fail "the uninstaller exited with $?"
 timeout 120 wineserver -w || fail "wineserver did not settle after the uninstaller"
 [ ! -e "$instdir" ] || fail "left after uninstalling: $(cd "$instdir" && find . | tr '\n' ' ')"
-[ ! -e "$link" ] || fail "the shortcut is left after uninstalling"
+[ ! -e "$link" ] && [ ! -e "$link_en" ] || fail "a shortcut is left after uninstalling"
 timeout 60 wine reg query "$uninst_key" >/dev/null 2>&1 && fail "the uninstall key is left"
 cmp -s "$out/before-uninstall.cfg" "$workdir/settings.cfg" || fail "uninstalling changed the user's settings.cfg"
 [ -f "$workdir/style.qss" ] || fail "uninstalling removed the user's style.qss"
-say "uninstall: program, shortcut and key gone, $workdir_win kept ($(($(date +%s) - t0)) s)"
+say "uninstall of an English installation: program, shortcut and key gone, $workdir_win kept ($(($(date +%s) - t0)) s)"
 say "all passed in $(($(date +%s) - t_start)) s"
