@@ -57,6 +57,8 @@ fi
 deb=$1
 echo "package: $(basename -- "$deb")"
 dpkg-deb -f "$deb" Package Version Architecture Depends
+dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -q '^ *qttranslations5-l10n$' \
+    || fail "the package does not depend on qttranslations5-l10n (Qt's own Russian)"
 
 echo "== apt-get install"
 # apt's own user must be able to read the file.
@@ -111,6 +113,22 @@ window_shows() {
         wait "$app" 2>/dev/null || true
         [ -n "$id" ]' sh "$@"
 }
+
+# Qt's headings from the installed qttranslations5-l10n in Russian, none in
+# English; the C locale speaks Russian, and settings.cfg may choose English.
+echo "== --help in Russian and in English"
+mkdir "$work/help"
+(cd "$work/help" && LC_ALL=C.UTF-8 /usr/bin/vellomin --help) >"$work/help-ru.txt" \
+    || fail "vellomin --help exited with $?"
+grep -q '^Использование: ' "$work/help-ru.txt" && grep -qx 'Параметры:' "$work/help-ru.txt" \
+    || fail "--help in Russian lacks Qt's Russian headings: $(head -n 4 "$work/help-ru.txt")"
+printf '[view]\nlanguage=en\n' >"$work/help/settings.cfg"
+(cd "$work/help" && LC_ALL=C.UTF-8 /usr/bin/vellomin --help) >"$work/help-en.txt" \
+    || fail "vellomin --help exited with $?"
+# Every Cyrillic letter's UTF-8 starts with the byte D0 or D1.
+grep -q '^Usage: ' "$work/help-en.txt" && ! LC_ALL=C grep -q "$(printf '[\320\321]')" "$work/help-en.txt" \
+    || fail "--help in English is not English: $(head -n 4 "$work/help-en.txt")"
+echo "Использование: / Usage:"
 
 echo "== vellomin-launch, fresh home: the first start asks for the counts"
 home="$work/home"

@@ -4,12 +4,14 @@
 #include "export_target.h"
 #include "file_system.h"
 #include "file_errors.h"
+#include "language.h"
 #include "schedule.h"
 #include "schedule_print.h"
 #include "settings_read.h"
 #include "whole_file.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -22,6 +24,11 @@
 #ifndef VELLOMIN_EXPORT_PLATFORM
 #define VELLOMIN_EXPORT_PLATFORM "offscreen"
 #endif
+
+struct CommandLine
+{
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
 
 static bool is_ours(const QString &arg)
 {
@@ -52,23 +59,36 @@ static int print_or_fail(const QString &text)
     if (print_out(text))
         return 0;
     const QString reason = errno_reason(errno);
-    print_err(QStringLiteral("vellomin: стандартный вывод: %1\n")
-                  .arg(reason.isEmpty() ? QStringLiteral("ошибка записи") : reason));
+    print_err(CommandLine::tr("vellomin: стандартный вывод: %1")
+                  .arg(reason.isEmpty() ? CommandLine::tr("ошибка записи") : reason)
+              + QLatin1Char('\n'));
     return 1;
 }
 
-// The parser's own texts are English; the option it names is quoted there.
+static QString no_file(const QString &option)
+{
+    return CommandLine::tr("%1: не указан файл").arg(option);
+}
+
+// In the program's words where it has them. The parser's own sentences
+// come in the language installed, the option it names inside.
 static QString parse_error(const QCommandLineParser &parser)
 {
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty()) {
         const QString dashes = unknown.first().size() > 1 ? "--" : "-";
-        return QStringLiteral("%1%2: неизвестный параметр").arg(dashes, unknown.first());
+        return CommandLine::tr("%1: неизвестный параметр").arg(dashes + unknown.first());
     }
     const QString text = parser.errorText();
-    const QString option = text.section(QLatin1Char('\''), 1, 1);
-    if (text.startsWith(QLatin1String("Missing value")))
-        return QStringLiteral("%1: не указан файл").arg(option);
+    // Named, not spelt out, so that the program's translations do not take
+    // Qt's sentence for one of their own.
+    static const char context[] = "QCommandLineParser", missing[] = "Missing value after '%1'.";
+    const QStringList around
+        = QCoreApplication::translate(context, missing).split(QStringLiteral("%1"));
+    if (around.size() == 2 && text.size() > around[0].size() + around[1].size()
+        && text.startsWith(around[0]) && text.endsWith(around[1]))
+        return no_file(
+            text.mid(around[0].size(), text.size() - around[0].size() - around[1].size()));
     return text;
 }
 
@@ -81,7 +101,7 @@ static int export_schedule(QSettings &settings, const QString &pdf, const QStrin
     if (!error.isEmpty())
         return fail(file, error);
     if (!QFileInfo::exists(file))
-        return fail(file, QStringLiteral("файл не найден"));
+        return fail(file, CommandLine::tr("файл не найден"));
     for (const QString &out : {csv, pdf}) {
         if (!out.isEmpty() && !fit_for_export(out, file, error))
             return fail(out, error);
@@ -90,8 +110,8 @@ static int export_schedule(QSettings &settings, const QString &pdf, const QStrin
     // were written.
     if (!csv.isEmpty() && !pdf.isEmpty() && same_target(csv, pdf))
         return fail(pdf,
-                    QStringLiteral("это тот же файл, что и для --schedule-csv, "
-                                   "два экспорта в один файл не записываются"));
+                    CommandLine::tr("это тот же файл, что и для --schedule-csv, "
+                                    "два экспорта в один файл не записываются"));
     Schedule s;
     if (!schedule_from_settings(settings, s, error))
         return fail(file, error);
@@ -121,22 +141,24 @@ int run_command_line(int argc, char **argv, QSettings &settings)
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Vellomin"));
     QGuiApplication::setApplicationVersion(QStringLiteral(VELLOMIN_VERSION));
+    // Before the parser, whose own texts are translated as it is set up.
+    install_language(program_language(settings));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Vellomin настраивает устройство напоминаний о приёме лекарств. "
-                       "Без параметров открывает окно программы."));
+        CommandLine::tr("Vellomin настраивает устройство напоминаний о приёме лекарств. "
+                        "Без параметров открывает окно программы."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption pdf(
         "schedule-pdf",
-        QStringLiteral("Записать расписание из settings.cfg рабочей папки в PDF-файл и выйти."),
-        QStringLiteral("файл"));
+        CommandLine::tr("Записать расписание из settings.cfg рабочей папки в PDF-файл и выйти."),
+        CommandLine::tr("файл"));
     const QCommandLineOption csv(
         "schedule-csv",
-        QStringLiteral("Записать расписание из settings.cfg рабочей папки в CSV-файл "
-                       "(UTF-8, строка на каждый сигнал) и выйти."),
-        QStringLiteral("файл"));
+        CommandLine::tr("Записать расписание из settings.cfg рабочей папки в CSV-файл "
+                        "(UTF-8, строка на каждый сигнал) и выйти."),
+        CommandLine::tr("файл"));
     parser.addOption(pdf);
     parser.addOption(csv);
     if (!parser.parse(QGuiApplication::arguments())) {
@@ -149,8 +171,8 @@ int run_command_line(int argc, char **argv, QSettings &settings)
         return print_or_fail(QStringLiteral("Vellomin " VELLOMIN_VERSION "\n"));
     for (const QCommandLineOption *option : {&pdf, &csv}) {
         if (parser.isSet(*option) && parser.value(*option).isEmpty()) {
-            print_err(
-                QStringLiteral("vellomin: --%1: не указан файл\n").arg(option->names().value(0)));
+            print_err(QStringLiteral("vellomin: %1\n")
+                          .arg(no_file(QStringLiteral("--") + option->names().value(0))));
             return 2;
         }
     }

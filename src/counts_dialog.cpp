@@ -28,23 +28,22 @@ CountsDialog::CountsDialog(QWidget *parent)
     , hint(new QLabel(this))
 {
     setObjectName(QStringLiteral("CountsDialog"));
-    setWindowTitle(QStringLiteral("Ячейки и сигналы устройства — Vellomin"));
-    auto *about = new QLabel(
-        QStringLiteral("В settings.cfg ещё нет числа ячеек и сигналов. "
-                       "Укажите их такими, как у вашего устройства: сколько в нём ячеек "
-                       "и сколько сигналов подаёт каждая ячейка."),
-        this);
+    setWindowTitle(tr("Ячейки и сигналы устройства — Vellomin"));
+    auto *about = new QLabel(tr("В settings.cfg ещё нет числа ячеек и сигналов. "
+                                "Укажите их такими, как у вашего устройства: сколько в нём ячеек "
+                                "и сколько сигналов подаёт каждая ячейка."),
+                             this);
     about->setWordWrap(true);
-    auto *boxes_label = new QLabel(QStringLiteral("&Ячеек:"), this);
+    auto *boxes_label = new QLabel(tr("&Ячеек:"), this);
     boxes_label->setBuddy(box_count);
-    auto *calls_label = new QLabel(QStringLiteral("&Сигналов в ячейке:"), this);
+    auto *calls_label = new QLabel(tr("&Сигналов в ячейке:"), this);
     calls_label->setBuddy(call_count);
     hint->setObjectName(QStringLiteral("hint"));
     hint->setWordWrap(true);
     auto *buttons = new QDialogButtonBox(this);
-    save = buttons->addButton(QStringLiteral("Сохранить"), QDialogButtonBox::AcceptRole);
+    save = buttons->addButton(tr("Сохранить"), QDialogButtonBox::AcceptRole);
     save->setDefault(true);
-    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("Отмена"), QDialogButtonBox::RejectRole);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(about, 0, 0, 1, 2);
@@ -86,22 +85,26 @@ void CountsDialog::set_counts(int boxes, int calls)
     box_count->selectAll();
 }
 
+QString CountsDialog::too_many_text(int boxes, int calls)
+{
+    return tr("%1 × %2 = %n сигналов, а устройство хранит не больше %3. "
+              "Уменьшите одно из чисел.",
+              nullptr, boxes * calls)
+        .arg(boxes)
+        .arg(calls)
+        .arg(MAX_SLOTS);
+}
+
 bool CountsDialog::check()
 {
     const int total = boxes() * calls();
     bool fits = false;
     if (total == 0) {
-        hint->setText(QStringLiteral("Введите оба числа, каждое от 1 до %1.").arg(MAX_SLOTS));
+        hint->setText(tr("Введите оба числа, каждое от 1 до %1.").arg(MAX_SLOTS));
     } else if (total > MAX_SLOTS) {
-        hint->setText(QStringLiteral("%1 × %2 = %3 сигналов, а устройство хранит не больше %4. "
-                                     "Уменьшите одно из чисел.")
-                          .arg(boxes())
-                          .arg(calls())
-                          .arg(total)
-                          .arg(MAX_SLOTS));
+        hint->setText(too_many_text(boxes(), calls()));
     } else {
-        hint->setText(
-            QStringLiteral("Всего сигналов: %1 (можно до %2).").arg(total).arg(MAX_SLOTS));
+        hint->setText(tr("Всего сигналов: %1 (можно до %2).").arg(total).arg(MAX_SLOTS));
         fits = true;
     }
     hint->setStyleSheet(fits ? QString() : QStringLiteral("color: #8b1a1a;"));

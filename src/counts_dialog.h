@@ -23,6 +23,9 @@ public:
 
     void accept() override;
 
+    // What the dialog says when the device cannot hold `boxes` × `calls`.
+    static QString too_many_text(int boxes, int calls);
+
 private:
     // Says what is missing or too large, and lets only counts that fit be
     // accepted.

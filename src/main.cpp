@@ -5,6 +5,7 @@
 #include "focus_ring_style.h"
 #include "folder_lock.h"
 #include "global_vars.h"
+#include "language.h"
 #include "message_box.h"
 #include "settings_keys.h"
 #include "settings_read.h"
@@ -90,6 +91,8 @@ int qMain(int argc, char **argv)
         return status;
     scale_with_display();
     QApplication a(argc, argv);
+    // Before any text is made, the first box's included.
+    install_language(program_language(*conf));
     use_narrow_font(a);
     // Before the style sheet, which draws on top of the style it finds.
     a.setStyle(new FocusRingStyle(a.style()->objectName()));

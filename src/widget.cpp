@@ -66,7 +66,7 @@ Widget::Widget(QWidget *parent)
     set_editor_time(start);
 
     load_schedule();
-    add_schedule_commands(this);
+    add_schedule_commands(this, *conf);
     settings_expected = QFileInfo::exists(conf->fileName());
 }
 

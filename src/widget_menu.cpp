@@ -1,14 +1,18 @@
 #include "widget_menu.h"
 
+#include "language.h"
 #include "message_box.h"
 #include "print_dialog.h"
 #include "schedule_window.h"
+#include "settings_file.h"
 #include "widget.h"
 #include "widget_state.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QSettings>
 #include <QShortcut>
 #include <QTime>
 #include <QToolTip>
@@ -130,18 +134,74 @@ static void add_save_shortcut(QWidget *main_window)
     });
 }
 
-void add_schedule_commands(QWidget *main_window)
+// The language of the next start: the one chosen, or else this run's.
+static QString next_language(QSettings &settings)
+{
+    const QString stored = stored_language(settings);
+    return stored.isEmpty() ? running_language() : stored;
+}
+
+static void check_language(QActionGroup *group, const QString &language)
+{
+    for (QAction *action : group->actions())
+        action->setChecked(action->data().toString() == language);
+}
+
+// Saved at once and taken at the next start, as the box says in the
+// language chosen. A failed save leaves the file as it was, and with it
+// the check in the menu.
+static void choose_language(QSettings &settings, const QString &language)
+{
+    if (language == next_language(settings))
+        return;
+    QString why;
+    if (!save_language(settings, language, why))
+        result_box(QMessageBox::Warning, save_failed_text(settings, why));
+    else if (language != running_language())
+        result_box(QMessageBox::Information, restart_text(language));
+}
+
+// Each language named in itself, so that a user who reads only one of them
+// finds it.
+static QMenu *add_language_menu(QWidget *main_window, QSettings &settings)
+{
+    auto *menu = new QMenu(QCoreApplication::translate("Language", "Язык: русский / English"),
+                           main_window);
+    menu->setObjectName(QStringLiteral("language_menu"));
+    auto *group = new QActionGroup(menu);
+    static const char *const languages[][2] = {{"ru", "русский"}, {"en", "English"}};
+    for (const auto &language : languages) {
+        QAction *action = menu->addAction(QString::fromUtf8(language[1]));
+        action->setObjectName(QStringLiteral("language_") + QLatin1String(language[0]));
+        action->setData(QLatin1String(language[0]));
+        action->setCheckable(true);
+        group->addAction(action);
+    }
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, group, &settings] {
+        menu->setFont(msg_fnt);
+        check_language(group, next_language(settings));
+    });
+    QObject::connect(group, &QActionGroup::triggered, main_window, [&settings](QAction *action) {
+        choose_language(settings, action->data().toString());
+    });
+    return menu;
+}
+
+void add_schedule_commands(QWidget *main_window, QSettings &settings)
 {
     QAction *verify = add_window_actions(main_window);
     add_save_shortcut(main_window);
+    QMenu *language = add_language_menu(main_window, settings);
     main_window->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(main_window, &QWidget::customContextMenuRequested, main_window,
-                     [main_window, verify](const QPoint &pos) {
+                     [main_window, verify, language](const QPoint &pos) {
                          verify->setEnabled(DevHandle != nullptr);
                          QMenu menu;
                          menu.setObjectName(QStringLiteral("schedule_menu"));
                          menu.setFont(msg_fnt);
                          menu.addActions(main_window->actions());
+                         menu.addSeparator();
+                         menu.addMenu(language);
                          menu.exec(main_window->mapToGlobal(pos));
                      });
 }

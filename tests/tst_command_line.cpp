@@ -29,6 +29,7 @@ private slots:
     void csv_of_the_sample_settings();
     void pdf_of_the_sample_settings();
     void largest_table_fits_a4();
+    void help_and_version_data();
     void help_and_version();
     void help_and_version_that_cannot_be_written_data();
     void help_and_version_that_cannot_be_written();
@@ -257,13 +258,54 @@ void TestCommandLine::largest_table_fits_a4()
     QVERIFY(info.readAllStandardOutput().contains("(A4)"));
 }
 
+void TestCommandLine::help_and_version_data()
+{
+    QTest::addColumn<QStringList>("env");
+    QTest::addColumn<QByteArray>("choice"); // settings.cfg's [view] line, if any
+    QTest::addColumn<bool>("russian");
+    const QStringList english = {"LC_ALL=en_US.UTF-8", "LANGUAGE="};
+    QTest::newRow("the C locale") << QStringList() << QByteArray() << true;
+    QTest::newRow("the C locale, whatever LANGUAGE says")
+        << QStringList {"LANGUAGE=en_US:en"} << QByteArray() << true;
+    QTest::newRow("a Russian system")
+        << QStringList {"LC_ALL=ru_RU.UTF-8", "LANGUAGE="} << QByteArray() << true;
+    QTest::newRow("an English system") << english << QByteArray() << false;
+    QTest::newRow("a German system")
+        << QStringList {"LC_ALL=de_DE.UTF-8", "LANGUAGE="} << QByteArray() << false;
+    QTest::newRow("English chosen in the C locale")
+        << QStringList() << QByteArray("language=en") << false;
+    QTest::newRow("Russian chosen on an English system")
+        << english << QByteArray("language=ru") << true;
+}
+
+// The help in one language: in Russian no Latin word but the options, the
+// program's path, the names of Vellomin, Qt and settings.cfg, and the
+// formats; in English no Cyrillic letter at all.
 void TestCommandLine::help_and_version()
 {
-    Run r = run({"--help"});
+    QFETCH(QStringList, env);
+    QFETCH(QByteArray, choice);
+    QFETCH(bool, russian);
+    if (!choice.isEmpty())
+        put("settings.cfg", "[view]\n" + choice + "\n");
+    Run r = run({"--help"}, env);
     QCOMPARE(r.exit_code, 0);
     for (const char *option : {"--schedule-pdf", "--schedule-csv", "--help", "--version"})
         QVERIFY2(r.out.contains(option), r.out.constData());
-    r = run({"--version"});
+    const QString help = QString::fromUtf8(r.out);
+    if (russian) {
+        QString rest = help;
+        rest.remove(VELLOMIN_BIN).remove(QRegularExpression("(^|\\s)--?[a-z][a-z-]*"));
+        QStringList latin;
+        for (auto words = QRegularExpression("[A-Za-z]+").globalMatch(rest); words.hasNext();)
+            latin << words.next().captured();
+        latin.removeDuplicates();
+        latin.sort();
+        QCOMPARE(latin.join(' '), QStringLiteral("CSV PDF Qt UTF Vellomin cfg settings"));
+    } else {
+        QVERIFY2(!help.contains(QRegularExpression("\\p{Cyrillic}")), r.out.constData());
+    }
+    r = run({"--version"}, env);
     QCOMPARE(r.exit_code, 0);
     QCOMPARE(r.out, QByteArray("Vellomin 2.5\n"));
 }
@@ -665,18 +707,34 @@ void TestCommandLine::options_with_equals_data()
     QTest::addColumn<QString>("arg");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("err");
-    QTest::newRow("--schedule-pdf=FILE") << "--schedule-pdf=out.pdf" << 0 << QByteArray();
-    QTest::newRow("--schedule-csv=FILE") << "--schedule-csv=out.csv" << 0 << QByteArray();
+    QTest::addColumn<QStringList>("env");
+    QTest::newRow("--schedule-pdf=FILE")
+        << "--schedule-pdf=out.pdf" << 0 << QByteArray() << QStringList();
+    QTest::newRow("--schedule-csv=FILE")
+        << "--schedule-csv=out.csv" << 0 << QByteArray() << QStringList();
     QTest::newRow("an empty --schedule-csv=")
-        << "--schedule-csv=" << 2 << QByteArray("vellomin: --schedule-csv: не указан файл\n");
+        << "--schedule-csv=" << 2 << QByteArray("vellomin: --schedule-csv: не указан файл\n")
+        << QStringList();
     QTest::newRow("an empty --schedule-pdf=")
-        << "--schedule-pdf=" << 2 << QByteArray("vellomin: --schedule-pdf: не указан файл\n");
-    // The parser's own English, in the program's words.
+        << "--schedule-pdf=" << 2 << QByteArray("vellomin: --schedule-pdf: не указан файл\n")
+        << QStringList();
+    // The parser's own sentence, in the program's words.
     QTest::newRow("--schedule-pdf with nothing after it")
-        << "--schedule-pdf" << 2 << QByteArray("vellomin: --schedule-pdf: не указан файл\n");
+        << "--schedule-pdf" << 2 << QByteArray("vellomin: --schedule-pdf: не указан файл\n")
+        << QStringList();
     QTest::newRow("an option of ours misspelt")
-        << "--schedule-pdfx" << 2
-        << QByteArray("vellomin: --schedule-pdfx: неизвестный параметр\n");
+        << "--schedule-pdfx" << 2 << QByteArray("vellomin: --schedule-pdfx: неизвестный параметр\n")
+        << QStringList();
+    const QStringList english = {"LC_ALL=en_US.UTF-8", "LANGUAGE="};
+    QTest::newRow("English: an empty --schedule-csv=")
+        << "--schedule-csv=" << 2 << QByteArray("vellomin: --schedule-csv: no file given\n")
+        << english;
+    QTest::newRow("English: --schedule-pdf with nothing after it")
+        << "--schedule-pdf" << 2 << QByteArray("vellomin: --schedule-pdf: no file given\n")
+        << english;
+    QTest::newRow("English: an option of ours misspelt")
+        << "--schedule-pdfx" << 2 << QByteArray("vellomin: --schedule-pdfx: unknown option\n")
+        << english;
 }
 
 void TestCommandLine::options_with_equals()
@@ -684,8 +742,9 @@ void TestCommandLine::options_with_equals()
     QFETCH(QString, arg);
     QFETCH(int, status);
     QFETCH(QByteArray, err);
+    QFETCH(QStringList, env);
     write_sample();
-    const Run r = run({arg});
+    const Run r = run({arg}, env);
     QCOMPARE(r.exit_code, status);
     QCOMPARE(r.err, err);
     const QString file = arg.section('=', 1);

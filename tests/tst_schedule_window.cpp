@@ -161,10 +161,15 @@ void TestScheduleWindow::f2_opens_the_whole_schedule()
 void TestScheduleWindow::context_menu_offers_the_commands()
 {
     QList<MenuItem> items = right_click();
-    QCOMPARE(items.size(), 4);
-    const QStringList texts
-        = {"Расписание…", "Печать расписания…", "Проверить устройство…", "Справка"};
-    for (int i = 0; i < 4; ++i) {
+    // After a separator, the language's submenu.
+    const QStringList texts = {"Расписание…",
+                               "Печать расписания…",
+                               "Проверить устройство…",
+                               "Справка",
+                               "",
+                               "Язык: русский / English"};
+    QCOMPARE(items.size(), texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
         QCOMPARE(items[i].text, texts[i]);
         QCOMPARE(items[i].enabled, i != 2); // no device yet
     }

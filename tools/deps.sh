@@ -16,8 +16,12 @@ set -eu
 
 # Without a display run.sh finds the window with xdotool for its picture.
 # The program hands print jobs to CUPS itself (libcups2-dev), so that a
-# refused job is known.
+# refused job is known. lrelease and lupdate (qttools5-dev-tools, found by
+# CMake through qttools5-dev) compile the program's translations; Qt's own
+# texts in Russian come from qttranslations5-l10n, at run time and into the
+# Windows package.
 RUN_PACKAGES="cmake make g++ qtbase5-dev qtbase5-dev-tools libcups2-dev
+    qttools5-dev qttools5-dev-tools qttranslations5-l10n
     fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth imagemagick xdotool locales"
 # xwininfo and xrdb; xdotool also types into the schedule window and the

@@ -1,0 +1,82 @@
+# Runs lupdate over the sources for both .ts files, the one way they are
+# made. Positions are left out, so that a moved line changes no .ts file,
+# and texts gone from the sources are dropped.
+#   -DMODE=update  writes the .ts files in TS_DIR (the vellomin_lupdate target)
+#   -DMODE=check   writes copies into WORK and fails unless lupdate changed
+#                  nothing and every text has its translation (tst_translations)
+# LUPDATE is the lupdate program, SOURCES the folder it scans.
+cmake_minimum_required(VERSION 3.16)
+
+set(options -no-obsolete -locations none -source-language ru_RU)
+# Russian is the source language: its file holds only the plural forms.
+set(en_options ${options} -target-language en_US)
+set(ru_options ${options} -target-language ru_RU -pluralonly)
+
+function(run_lupdate ts)
+    get_filename_component(name ${ts} NAME_WE)
+    string(REPLACE "vellomin_" "" language ${name})
+    execute_process(COMMAND ${LUPDATE} ${${language}_options} ${SOURCES} -ts ${ts}
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "lupdate failed for ${ts}:\n${out}")
+    endif()
+    if(MODE STREQUAL "update")
+        message(STATUS "${out}")
+    endif()
+endfunction()
+
+# The sources of the messages in `ts` that have no finished translation.
+function(untranslated ts out_var)
+    file(READ ${ts} text)
+    string(REPLACE "<message" "\n@@<message" text "${text}")
+    string(REGEX MATCHALL "@@<message[^@]*" messages "${text}")
+    set(found "")
+    foreach(message IN LISTS messages)
+        if(message MATCHES "type=\"(unfinished|vanished|obsolete)\"")
+            set(kind ${CMAKE_MATCH_1})
+            string(REGEX MATCH "<source>([^<]*)</source>" source "${message}")
+            string(APPEND found "\n  ${kind}: ${CMAKE_MATCH_1}")
+        endif()
+    endforeach()
+    set(${out_var} "${found}" PARENT_SCOPE)
+endfunction()
+
+set(files ${TS_DIR}/vellomin_en.ts ${TS_DIR}/vellomin_ru.ts)
+if(MODE STREQUAL "update")
+    foreach(ts IN LISTS files)
+        run_lupdate(${ts})
+    endforeach()
+    return()
+elseif(NOT MODE STREQUAL "check")
+    message(FATAL_ERROR "MODE must be update or check")
+endif()
+
+set(faults "")
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+foreach(ts IN LISTS files)
+    get_filename_component(name ${ts} NAME)
+    if(NOT EXISTS ${ts})
+        string(APPEND faults "\n${name} is missing")
+        continue()
+    endif()
+    file(COPY ${ts} DESTINATION ${WORK})
+    run_lupdate(${WORK}/${name})
+    file(READ ${ts} kept)
+    file(READ ${WORK}/${name} made)
+    if(NOT kept STREQUAL made)
+        untranslated(${WORK}/${name} new)
+        string(APPEND faults "\n${name} is not what lupdate makes of the sources "
+               "(texts added, changed or removed):${new}")
+    else()
+        untranslated(${ts} open)
+        if(open)
+            string(APPEND faults "\n${name} has texts without a translation:${open}")
+        endif()
+    endif()
+endforeach()
+if(faults)
+    message(FATAL_ERROR "${faults}\nRun `cmake --build <build folder> --target vellomin_lupdate`, "
+                        "then translate every unfinished text (Qt Linguist, or by hand).")
+endif()
+message(STATUS "vellomin_en.ts and vellomin_ru.ts: up to date, every text translated")
