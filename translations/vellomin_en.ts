@@ -116,7 +116,7 @@
     <message>
         <source>Последний приём должен быть позже первого, не меньше чем на 5 минут на каждый промежуток: для %1 раз — на %2 мин.</source>
         <extracomment>%1 is two or more doses a day, %2 the minutes that they need.</extracomment>
-        <translation>The last dose must be later than the first, by at least 5 minutes for each interval: for %1 times, by %2 min.</translation>
+        <translation>The last dose must come later than the first, by at least 5 minutes for each interval: %2 min for %1 doses.</translation>
     </message>
 </context>
 <context>
@@ -530,7 +530,7 @@
         <source>Время и вкл./выкл. ячейки %1 — во все ячейки?
 Названия останутся.</source>
         <extracomment>Asks before box %1&apos;s times and switches go into every other box.</extracomment>
-        <translation>Copy the times and on/off of box %1 to every box?
+        <translation>Copy the times and on/off settings of box %1 to every box?
 The names stay as they are.</translation>
     </message>
     <message>
@@ -776,7 +776,7 @@ has no %2.</translation>
     </message>
     <message>
         <source>Отправить все сигналы в устройство и сохранить их в settings.cfg. Доступно после подключения.</source>
-        <translation>Send all calls to the device and save them in settings.cfg. Available once connected.</translation>
+        <translation>Send all calls to the device and save them in settings.cfg. Available once the device is connected.</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:18pt;&quot;&gt;Очистить название&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
@@ -812,7 +812,7 @@ has no %2.</translation>
     </message>
     <message>
         <source>Прочитать все сигналы из устройства. Доступно после подключения.</source>
-        <translation>Read all calls from the device. Available once connected.</translation>
+        <translation>Read all calls from the device. Available once the device is connected.</translation>
     </message>
     <message>
         <source>Время</source>
@@ -820,7 +820,7 @@ has no %2.</translation>
     </message>
     <message>
         <source>Время выбранного сигнала, часы и минуты; сигнал звучит каждый день.</source>
-        <translation>The time of the selected call, hours and minutes; the call sounds every day.</translation>
+        <translation>The time of the selected call, in hours and minutes; the call sounds every day.</translation>
     </message>
     <message>
         <source>Сигнал включён</source>
@@ -828,7 +828,7 @@ has no %2.</translation>
     </message>
     <message>
         <source>Отмечено: выбранный сигнал звучит. Не отмечено: выключен.</source>
-        <translation>Checked: the selected call sounds. Unchecked: it is off.</translation>
+        <translation>Ticked: the selected call sounds. Not ticked: it is off.</translation>
     </message>
     <message>
         <source>Ячейка</source>
@@ -837,7 +837,7 @@ has no %2.</translation>
     </message>
     <message>
         <source>Номер ячейки.</source>
-        <translation>The box number.</translation>
+        <translation>The number of the box.</translation>
     </message>
     <message>
         <source>Сигнал</source>
@@ -919,7 +919,7 @@ has no %2.</translation>
     <message>
         <source>Флажок слева: сигнал включён.</source>
         <extracomment>Beside a ticked box, as the main window&apos;s checkbox left of the time.</extracomment>
-        <translation>Ticked on the left: the call is on.</translation>
+        <translation>A tick on the left: the call is on.</translation>
     </message>
     <message>
         <source>Порядок: подключите устройство → задайте время, включите сигналы, введите названия → сохраните всё. Прочитать и сохранить можно только после подключения.</source>
