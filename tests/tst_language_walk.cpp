@@ -656,6 +656,7 @@ void TestLanguageWalk::the_start_data()
         };
         row("a first start") << "" << QByteArray() << 1;
         row("a line without =") << "" << counts + "12345\n" << 1;
+        row("a line without =, its copy not kept") << "copy folder" << counts + "12345\n" << 1;
         row("a section left open") << "" << counts + "[1\n" << 1;
         // Valid UTF-8 but for one byte.
         row("a byte that cannot be read")
@@ -687,6 +688,8 @@ void TestLanguageWalk::the_start()
         QCOMPARE(mkfifo(qPrintable(file), 0600), 0);
     else if (setup == "folder")
         QVERIFY(QDir(dir.path()).mkdir("settings.cfg"));
+    else if (setup == "copy folder")
+        QVERIFY(QDir(dir.path()).mkpath("settings.cfg.bak/in"));
     else if (setup == "lock folder")
         QVERIFY(QDir(dir.path()).mkdir("settings.cfg.lock"));
     std::unique_ptr<FileLock> lock;
@@ -753,6 +756,11 @@ void TestLanguageWalk::the_command_line_data()
             << "err";
         row("counts too large") << QByteArray("[General]\nNUM_BOX=300\nNUM_BOX_CALL=1\n") << csv
                                 << "err";
+        row("a file in the path") << warnings
+                                  << QStringList {"--schedule-csv", "settings.cfg/walk.csv"}
+                                  << "err";
+        row("a folder that takes no file")
+            << warnings << QStringList {"--schedule-csv", "/sys/walk.csv"} << "err";
         row("an export into a device")
             << warnings << QStringList {"--schedule-csv", "/dev/null"} << "err";
         row("a count missing") << QByteArray("[General]\nNUM_BOX=1\n") << csv << "err";
@@ -803,7 +811,7 @@ void TestLanguageWalk::the_command_line()
     QStringList own = {VELLOMIN_BIN, dir.path()};
     for (const QString &argument : arguments)
         if (!LATIN_WORDS.contains(argument))
-            own << argument << argument.split('/');
+            own << argument << argument.split('/', Qt::SkipEmptyParts);
     const QString foreign = foreign_words(language, seen, own);
     QVERIFY2(foreign.isEmpty(), qPrintable(foreign));
 }
