@@ -87,6 +87,185 @@
     </message>
 </context>
 <context>
+    <name>DayDialog</name>
+    <message>
+        <source>N раз в день — ячейка %1</source>
+        <extracomment>&quot;N&quot; stands as it is, as in the command that opens this dialog.</extracomment>
+        <translation>N times a day — box %1</translation>
+    </message>
+    <message>
+        <source>Заполнить</source>
+        <translation>Fill</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Сколько раз в день (1–%1):</source>
+        <translation>How many times a day (1–%1):</translation>
+    </message>
+    <message>
+        <source>Первый приём:</source>
+        <translation>First dose:</translation>
+    </message>
+    <message>
+        <source>Последний приём:</source>
+        <translation>Last dose:</translation>
+    </message>
+    <message>
+        <source>Последний приём должен быть позже первого, не меньше чем на 5 минут на каждый промежуток: для %1 раз — на %2 мин.</source>
+        <extracomment>%1 is two or more doses a day, %2 the minutes that they need.</extracomment>
+        <translation>The last dose must come later than the first, by at least 5 minutes for each interval: %2 min for %1 doses.</translation>
+    </message>
+</context>
+<context>
+    <name>ExportTarget</name>
+    <message>
+        <source>это не обычный файл, экспорт в него не записывается</source>
+        <extracomment>The reason after &quot;report.csv: &quot;; lower case, no full stop</extracomment>
+        <translation>it is not a regular file, the export is not written to it</translation>
+    </message>
+    <message>
+        <source>это файл настроек, экспорт не записывается поверх него</source>
+        <extracomment>The reason after &quot;report.csv: &quot;; lower case, no full stop</extracomment>
+        <translation>it is the settings file, the export is not written over it</translation>
+    </message>
+</context>
+<context>
+    <name>FileErrors</name>
+    <message>
+        <source>на диске нет места</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>на диске кончилась квота</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>the disk quota is used up</translation>
+    </message>
+    <message>
+        <source>нет прав доступа</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>нет такого файла или папки</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>часть пути не папка</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>это папка, а не файл</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>it is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>диск только для чтения</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>ошибка чтения или записи на диске</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>read or write error on the disk</translation>
+    </message>
+    <message>
+        <source>слишком длинное имя</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>the name is too long</translation>
+    </message>
+    <message>
+        <source>открыто слишком много файлов</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>too many files are open</translation>
+    </message>
+    <message>
+        <source>файл занят другой программой</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>the file is in use by another program</translation>
+    </message>
+    <message>
+        <source>файл не открывается</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>the file cannot be opened</translation>
+    </message>
+    <message>
+        <source>ошибка чтения</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>read error</translation>
+    </message>
+    <message>
+        <source>ошибка записи</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>write error</translation>
+    </message>
+    <message>
+        <source>не удалось заменить файл новым</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>the file could not be replaced with the new one</translation>
+    </message>
+    <message>
+        <source>не удалось удалить файл</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>the file could not be deleted</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода (код %1)</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; %1 is the system&apos;s error number</extracomment>
+        <translation>input/output error (code %1)</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>папка %1 не существует</source>
+        <extracomment>The reason after &quot;report.csv: &quot;; %1 is the folder</extracomment>
+        <translation>the folder %1 does not exist</translation>
+    </message>
+    <message>
+        <source>имя не в кодировке системы (%1), файл получил бы другое имя</source>
+        <extracomment>The reason after &quot;vellomin: report.csv: &quot; for a file name given on the command line; %1 is the system&apos;s encoding, e.g. ANSI_X3.4-1968</extracomment>
+        <translation>the name is not in the system&apos;s encoding (%1), the file would get a different name</translation>
+    </message>
+    <message>
+        <source>Файл %1 в папке %2 не удаётся прочитать: %3.</source>
+        <extracomment>%1 is a file name, %2 its folder, %3 the reason, e.g. &quot;нет прав доступа&quot;</extracomment>
+        <translation>The file %1 in the folder %2 cannot be read: %3.</translation>
+    </message>
+</context>
+<context>
+    <name>FolderLock</name>
+    <message>
+        <source>Программа уже открыта для папки
+%1.</source>
+        <extracomment>%1 is the folder, on a line of its own</extracomment>
+        <translation>The program is already open for the folder
+%1.</translation>
+    </message>
+    <message>
+        <source>В папке %1 вместо файла settings.cfg.lock лежит папка с этим именем. Удалите или переименуйте её.</source>
+        <extracomment>%1 is the folder</extracomment>
+        <translation>The folder %1 holds a folder named settings.cfg.lock instead of the file of that name. Delete or rename it.</translation>
+    </message>
+    <message>
+        <source>нет прав доступа</source>
+        <extracomment>Why the lock file cannot be read</extracomment>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>%1 Если программа для этой папки не открыта, удалите этот файл.</source>
+        <extracomment>%1 says that the lock file cannot be read, and why</extracomment>
+        <translation>%1 If the program is not open for this folder, delete this file.</translation>
+    </message>
+</context>
+<context>
     <name>Language</name>
     <message>
         <source>Язык сменится при следующем запуске Vellomin.</source>
@@ -95,6 +274,482 @@
     <message>
         <source>Язык: русский / English</source>
         <translation>Language: русский / English</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBox</name>
+    <message>
+        <source>Ok</source>
+        <extracomment>The button that closes a message</extracomment>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>PrintDialog</name>
+    <message>
+        <source>Расписание приёма лекарств</source>
+        <extracomment>The printed schedule&apos;s name: the print job&apos;s, and before &quot;.pdf&quot; the file&apos;s offered.</extracomment>
+        <translation>Medication schedule</translation>
+    </message>
+    <message>
+        <source>Не удалось напечатать расписание: %1.</source>
+        <translation>Could not print the schedule: %1.</translation>
+    </message>
+    <message>
+        <source>не указан файл</source>
+        <translation>no file was given</translation>
+    </message>
+    <message>
+        <source>Расписание сохранено в PDF-файл:
+%1</source>
+        <translation>The schedule was saved to a PDF file:
+%1</translation>
+    </message>
+    <message>
+        <source>Сохранить в PDF…</source>
+        <translation>Save as PDF…</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Не найден ни один принтер. Расписание можно сохранить в PDF-файл и напечатать позже или на другом компьютере.</source>
+        <translation>No printer was found. The schedule can be saved to a PDF file and printed later or on another computer.</translation>
+    </message>
+    <message>
+        <source>Сохранить расписание в PDF</source>
+        <translation>Save the schedule as PDF</translation>
+    </message>
+    <message>
+        <source>Печать расписания</source>
+        <translation>Print the schedule</translation>
+    </message>
+</context>
+<context>
+    <name>PrintJob</name>
+    <message>
+        <source>принтер «%1» не найден</source>
+        <extracomment>The reason after &quot;Не удалось напечатать расписание: &quot;; %1 is the printer; lower case</extracomment>
+        <translation>the printer “%1” was not found</translation>
+    </message>
+    <message>
+        <source>принтер «%1» не принимает задания</source>
+        <extracomment>The reason after &quot;Не удалось напечатать расписание: &quot;; %1 is the printer; lower case</extracomment>
+        <translation>the printer “%1” does not accept jobs</translation>
+    </message>
+    <message>
+        <source>система печати ответила «%1»</source>
+        <extracomment>The reason after &quot;Не удалось напечатать расписание: &quot;; %1 is the print system&apos;s own words</extracomment>
+        <translation>the print system answered “%1”</translation>
+    </message>
+    <message>
+        <source>не удалось построить страницы</source>
+        <extracomment>The reason after &quot;Не удалось напечатать расписание: &quot;; lower case</extracomment>
+        <translation>the pages could not be laid out</translation>
+    </message>
+    <message>
+        <source>принтер «%1» остановлен. Задание ждёт в очереди и будет напечатано, когда принтер снова включат</source>
+        <extracomment>The reason after &quot;Не удалось напечатать расписание: &quot;; %1 is the printer; the message adds the full stop</extracomment>
+        <translation>the printer “%1” is stopped. The job waits in the queue and will be printed when the printer is started again</translation>
+    </message>
+    <message>
+        <source>принтер «%1» не начал печать</source>
+        <extracomment>The reason after &quot;Не удалось напечатать расписание: &quot;; %1 is the printer; lower case</extracomment>
+        <translation>the printer “%1” did not start printing</translation>
+    </message>
+</context>
+<context>
+    <name>Schedule</name>
+    <message>
+        <source>файл не удаётся прочитать</source>
+        <translation>the file cannot be read</translation>
+    </message>
+    <message>
+        <source>часть файла не удаётся прочитать (%1)</source>
+        <translation>part of the file cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>не задано</source>
+        <extracomment>A call with no time of day given yet.</extracomment>
+        <translation>not set</translation>
+    </message>
+    <message>
+        <source>вкл.</source>
+        <extracomment>A call switched on.</extracomment>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>выкл.</source>
+        <extracomment>A call switched off.</extracomment>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>%1 и %2</source>
+        <extracomment>The end of a list of call numbers: %1 is all but the last (&quot;1, 2&quot;), %2 the last (&quot;3&quot;).</extracomment>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>Ячейка %1, сигнал %2: сигнал включён, но время не задано.</source>
+        <translation>Box %1, call %2: the call is on, but no time is set.</translation>
+    </message>
+    <message>
+        <source>Ячейка %1, сигналы %2: включены на одно и то же время %3.</source>
+        <extracomment>%2 is a list of two or more call numbers (&quot;1, 2 и 3&quot;), %3 a time of day.</extracomment>
+        <translation>Box %1, calls %2: on at the same time, %3.</translation>
+    </message>
+    <message>
+        <source>Ячейка %1: включён сигнал %2, но название лекарства не указано.</source>
+        <translation>Box %1: call %2 is on, but no medicine name is given.</translation>
+    </message>
+    <message>
+        <source>Ячейка %1: включены сигналы %2, но название лекарства не указано.</source>
+        <extracomment>%2 is a list of two or more call numbers (&quot;1, 2 и 3&quot;).</extracomment>
+        <translation>Box %1: calls %2 are on, but no medicine name is given.</translation>
+    </message>
+    <message>
+        <source>Ячейка %1 («%2»): ни один сигнал не включён.</source>
+        <extracomment>%2 is the box&apos;s medicine name.</extracomment>
+        <translation>Box %1 (“%2”): no call is on.</translation>
+    </message>
+    <message>
+        <source>(без названия)</source>
+        <extracomment>In place of a box&apos;s medicine name that was not given.</extracomment>
+        <translation>(no name)</translation>
+    </message>
+    <message>
+        <source>Ячейка</source>
+        <translation>Box</translation>
+    </message>
+    <message>
+        <source>Название лекарства</source>
+        <translation>Medicine name</translation>
+    </message>
+    <message>
+        <source>Сигнал</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Состояние</source>
+        <extracomment>The heading of the column that says whether a call is on or off.</extracomment>
+        <translation>On/off</translation>
+    </message>
+    <message>
+        <source>Ячейка %1, сигнал %2: в окне %3, в устройстве %4</source>
+        <extracomment>%3 and %4 are each a time, or a date and a time, or &quot;выкл.&quot;.</extracomment>
+        <translation>Box %1, call %2: %3 in the window, %4 in the device</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleModel</name>
+    <message>
+        <source>Ячейка %1, сигнал %2: %3</source>
+        <extracomment>What a screen reader says of a call&apos;s cell; %3 is &quot;08:00, вкл.&quot;.</extracomment>
+        <translation>Box %1, call %2: %3</translation>
+    </message>
+    <message>
+        <source>Ячейка</source>
+        <translation>Box</translation>
+    </message>
+    <message>
+        <source>Название лекарства</source>
+        <translation>Medicine name</translation>
+    </message>
+    <message>
+        <source>Сигнал %1</source>
+        <extracomment>The heading of the column of each box&apos;s call %1.</extracomment>
+        <translation>Call %1</translation>
+    </message>
+    <message>
+        <source>«%1» — не время суток. Пишите 8, 14, 930, 0800 или 9:30; Esc — оставить как было.</source>
+        <extracomment>%1 is what the user typed into a call&apos;s cell.</extracomment>
+        <translation>“%1” is not a time of day. Type 8, 14, 930, 0800 or 9:30; Esc keeps what was there.</translation>
+    </message>
+</context>
+<context>
+    <name>SchedulePrint</name>
+    <message>
+        <source>Ячейка</source>
+        <translation>Box</translation>
+    </message>
+    <message>
+        <source>Название лекарства</source>
+        <translation>Medicine name</translation>
+    </message>
+    <message>
+        <source>Сигнал %1</source>
+        <extracomment>The heading of the column of each box&apos;s call %1.</extracomment>
+        <translation>Call %1</translation>
+    </message>
+    <message>
+        <source>Сигнал</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Расписание приёма лекарств, %1</source>
+        <extracomment>The printout&apos;s title; %1 is the date.</extracomment>
+        <translation>Medication schedule, %1</translation>
+    </message>
+    <message>
+        <source>Ни один сигнал не включён.</source>
+        <translation>No call is on.</translation>
+    </message>
+    <message>
+        <source>Проверьте:</source>
+        <extracomment>Above the list of what is likely a mistake in the schedule.</extracomment>
+        <translation>Please check:</translation>
+    </message>
+    <message>
+        <source>Расписание приёма лекарств</source>
+        <translation>Medication schedule</translation>
+    </message>
+    <message>
+        <source>не удалось построить PDF</source>
+        <translation>the PDF could not be made</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleWindow</name>
+    <message>
+        <source>Время и вкл./выкл. ячейки %1 — во все ячейки?
+Названия останутся.</source>
+        <extracomment>Asks before box %1&apos;s times and switches go into every other box.</extracomment>
+        <translation>Copy the times and on/off settings of box %1 to every box?
+The names stay as they are.</translation>
+    </message>
+    <message>
+        <source>Время ячейки %1 скопировано во все ячейки.</source>
+        <translation>The times of box %1 were copied to every box.</translation>
+    </message>
+    <message>
+        <source>Проверить устройство…</source>
+        <translation>Check the device…</translation>
+    </message>
+    <message>
+        <source>Расписание — Vellomin</source>
+        <translation>Schedule — Vellomin</translation>
+    </message>
+    <message>
+        <source>Сохранить в файл</source>
+        <translation>Save to file</translation>
+    </message>
+    <message>
+        <source>Ctrl+S: сохранить в settings.cfg, без устройства</source>
+        <translation>Ctrl+S: save to settings.cfg, without the device</translation>
+    </message>
+    <message>
+        <source>Печать расписания…</source>
+        <translation>Print the schedule…</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>N раз в день…</source>
+        <extracomment>Fills a box&apos;s first calls with times spread over the day; &quot;N&quot; stands as it is.</extracomment>
+        <translation>N times a day…</translation>
+    </message>
+    <message>
+        <source>Скопировать время во все ячейки</source>
+        <translation>Copy the times to every box</translation>
+    </message>
+    <message>
+        <source>Проверьте:</source>
+        <extracomment>Above the list of what is likely a mistake in the schedule.</extracomment>
+        <translation>Please check:</translation>
+    </message>
+    <message>
+        <source>settings.cfg не сохранён.</source>
+        <translation>settings.cfg was not saved.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>папку не удалось записать на диск</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>the folder could not be written to the disk</translation>
+    </message>
+    <message>
+        <source>файл записался не полностью (возможно, на диске нет места)</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>the file was not written in full (the disk may be full)</translation>
+    </message>
+    <message>
+        <source>это не обычный файл</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>файл только для чтения</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>the file is read-only</translation>
+    </message>
+    <message>
+        <source>папки %1 больше нет</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; %1 is the file&apos;s folder</extracomment>
+        <translation>the folder %1 no longer exists</translation>
+    </message>
+    <message>
+        <source>файл удалён или перемещён</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>the file was deleted or moved</translation>
+    </message>
+    <message>
+        <source>файл не читается</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; lower case, no full stop</extracomment>
+        <translation>the file cannot be read</translation>
+    </message>
+    <message>
+        <source>копию settings.cfg.bak сохранить не удалось: %1</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; %1 is why the copy failed</extracomment>
+        <translation>the copy settings.cfg.bak could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>Ошибка записи настроек
+%1: %2</source>
+        <extracomment>%1 is the settings file&apos;s path, %2 the reason</extracomment>
+        <translation>Error saving the settings
+%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsIni</name>
+    <message>
+        <source>не удалось записать временный файл в папке %1</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; %1 is the folder</extracomment>
+        <translation>a temporary file could not be written in the folder %1</translation>
+    </message>
+    <message>
+        <source>не удалось прочитать временный файл в папке %1</source>
+        <extracomment>The reason after &quot;settings.cfg: &quot;; %1 is the folder</extracomment>
+        <translation>a temporary file in the folder %1 could not be read</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsKeys</name>
+    <message>
+        <source>нет числа %1</source>
+        <extracomment>Why the schedule cannot be read; %1 is a key of settings.cfg</extracomment>
+        <translation>%1 is missing</translation>
+    </message>
+    <message>
+        <source>%1 должно быть целым числом от 0 до %2</source>
+        <extracomment>Why the schedule cannot be read; %1 is a key of settings.cfg, %2 its largest value</extracomment>
+        <translation>%1 must be a whole number from 0 to %2</translation>
+    </message>
+    <message>
+        <source>%1 × %2 больше %3</source>
+        <extracomment>Why the schedule cannot be read; %1 and %2 are the keys of the counts, %3 the largest number of calls</extracomment>
+        <translation>%1 × %2 is more than %3</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsRead</name>
+    <message>
+        <source>это папка, а не файл</source>
+        <extracomment>Why a file such as settings.cfg cannot be read; lower case, no full stop</extracomment>
+        <translation>it is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>это не обычный файл, а канал или устройство</source>
+        <extracomment>Why a file such as settings.cfg cannot be read; lower case, no full stop</extracomment>
+        <translation>it is not a regular file but a pipe or a device</translation>
+    </message>
+    <message>
+        <source>строка %1 «%2»: в ней нет знака «=»</source>
+        <extracomment>In the brackets of &quot;Часть файла settings.cfg не удалось прочитать (…).&quot;; %1 is the line&apos;s number, %2 its text</extracomment>
+        <translation>line %1 “%2”: it has no “=” sign</translation>
+    </message>
+    <message>
+        <source>строка %1 «%2»: в ней нет закрывающей скобки «]»</source>
+        <extracomment>In the brackets of &quot;Часть файла settings.cfg не удалось прочитать (…).&quot;; %1 is the line&apos;s number, %2 its text</extracomment>
+        <translation>line %1 “%2”: it has no closing bracket “]”</translation>
+    </message>
+    <message>
+        <source>строка %1 «%2»: байты, которые не удалось прочитать, показаны знаком «%3»</source>
+        <extracomment>In the brackets of &quot;Часть файла settings.cfg не удалось прочитать (…).&quot;; %1 is the line&apos;s number, %2 its text, %3 the sign shown for each byte that could not be read</extracomment>
+        <translation>line %1 “%2”: bytes that could not be read are shown as “%3”</translation>
+    </message>
+    <message>
+        <source>строка %1 «%2»</source>
+        <extracomment>In the brackets of &quot;Часть файла settings.cfg не удалось прочитать (…).&quot;; %1 is the line&apos;s number, %2 its text</extracomment>
+        <translation>line %1 “%2”</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Часть файла settings.cfg не удалось прочитать (%1). Его копия сохранена как settings.cfg.bak.</source>
+        <extracomment>%1 names the line and what is wrong with it</extracomment>
+        <translation>Part of the file settings.cfg could not be read (%1). A copy of it was saved as settings.cfg.bak.</translation>
+    </message>
+    <message>
+        <source>Часть файла settings.cfg не удалось прочитать (%1). Сохранить его копию не удалось.</source>
+        <extracomment>%1 names the line and what is wrong with it</extracomment>
+        <translation>Part of the file settings.cfg could not be read (%1). A copy of it could not be saved.</translation>
+    </message>
+    <message>
+        <source>Файл settings.cfg не найден в папке
+%1</source>
+        <extracomment>%1 is the folder</extracomment>
+        <translation>The file settings.cfg was not found in the folder
+%1</translation>
+    </message>
+    <message>
+        <source>В файле settings.cfg в папке
+%1
+нет ни %2, ни %3.</source>
+        <extracomment>%1 is the folder, %2 and %3 the keys of the two counts</extracomment>
+        <translation>The file settings.cfg in the folder
+%1
+has neither %2 nor %3.</translation>
+    </message>
+    <message>
+        <source>В файле settings.cfg в папке
+%1
+нет %2.</source>
+        <extracomment>%1 is the folder, %2 the key of the missing count</extracomment>
+        <translation>The file settings.cfg in the folder
+%1
+has no %2.</translation>
+    </message>
+    <message>
+        <source>В файле нужны %1 (число ячеек) и %2 (число сигналов ячейки); без них сигналов не будет.</source>
+        <extracomment>On the line after the missing counts; %1 and %2 are their keys</extracomment>
+        <translation>The file needs %1 (the number of boxes) and %2 (the number of calls per box); without them there are no calls.</translation>
+    </message>
+    <message>
+        <source>ошибка чтения</source>
+        <extracomment>Why settings.cfg cannot be read; lower case, no full stop</extracomment>
+        <translation>read error</translation>
+    </message>
+    <message>
+        <source>нет прав доступа</source>
+        <extracomment>Why settings.cfg cannot be read; lower case, no full stop</extracomment>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>Неверные значения %1 и %2 в файле settings.cfg: это должны быть целые числа от 0 до %3, и их произведение (число сигналов) тоже не может быть больше %3.</source>
+        <extracomment>%1 and %2 are the keys of the counts, %3 the largest count</extracomment>
+        <translation>Wrong values of %1 and %2 in the file settings.cfg: they must be whole numbers from 0 to %3, and their product (the number of calls) cannot be more than %3 either.</translation>
     </message>
 </context>
 <context>
@@ -121,7 +776,7 @@
     </message>
     <message>
         <source>Отправить все сигналы в устройство и сохранить их в settings.cfg. Доступно после подключения.</source>
-        <translation>Send every call to the device and save them in settings.cfg. Available once the device is connected.</translation>
+        <translation>Send all calls to the device and save them in settings.cfg. Available once the device is connected.</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:18pt;&quot;&gt;Очистить название&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
@@ -157,7 +812,7 @@
     </message>
     <message>
         <source>Прочитать все сигналы из устройства. Доступно после подключения.</source>
-        <translation>Read every call from the device. Available once the device is connected.</translation>
+        <translation>Read all calls from the device. Available once the device is connected.</translation>
     </message>
     <message>
         <source>Время</source>
@@ -177,6 +832,7 @@
     </message>
     <message>
         <source>Ячейка</source>
+        <extracomment>A compartment of the device, holding one medicine</extracomment>
         <translation>Box</translation>
     </message>
     <message>
@@ -185,11 +841,122 @@
     </message>
     <message>
         <source>Сигнал</source>
+        <extracomment>One of a box&apos;s alarms, sounded at its time every day</extracomment>
         <translation>Call</translation>
     </message>
     <message>
         <source>Номер сигнала выбранной ячейки.</source>
         <translation>The number of the call in the selected box.</translation>
+    </message>
+    <message>
+        <source>Данные сохранены</source>
+        <translation>Data saved</translation>
+    </message>
+    <message>
+        <source>Данные получены</source>
+        <translation>Data received</translation>
+    </message>
+    <message>
+        <source>Ошибка передачи данных</source>
+        <translation>Data transfer error</translation>
+    </message>
+    <message>
+        <source>Закрыть программу?</source>
+        <translation>Close the program?</translation>
+    </message>
+    <message>
+        <source>Настройки не сохранены. Закрыть программу без сохранения?</source>
+        <translation>The settings were not saved. Close the program without saving?</translation>
+    </message>
+    <message>
+        <source>Устройство подключено</source>
+        <translation>Device connected</translation>
+    </message>
+    <message>
+        <source>Устройство не найдено</source>
+        <translation>Device not found</translation>
+    </message>
+    <message>
+        <source>…и ещё %1.</source>
+        <extracomment>The last line of a list of differences; %1 is how many more there are</extracomment>
+        <translation>…and %1 more.</translation>
+    </message>
+    <message>
+        <source>Расписание в устройстве отличается от окна:
+%1</source>
+        <extracomment>%1 is the list of differences, one a line</extracomment>
+        <translation>The schedule in the device differs from the window:
+%1</translation>
+    </message>
+    <message>
+        <source>Устройство хранит в точности расписание окна.</source>
+        <translation>The device holds exactly the window&apos;s schedule.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetMenu</name>
+    <message>
+        <source>Сохранено в settings.cfg, %1</source>
+        <extracomment>%1 is the time of the save.</extracomment>
+        <translation>Saved to settings.cfg, %1</translation>
+    </message>
+    <message>
+        <source>Подключить устройство.</source>
+        <translation>Connect the device.</translation>
+    </message>
+    <message>
+        <source>Прочитать все сигналы из устройства.</source>
+        <translation>Read all calls from the device.</translation>
+    </message>
+    <message>
+        <source>Сохранить все: в устройство и в settings.cfg.</source>
+        <translation>Save all: to the device and to settings.cfg.</translation>
+    </message>
+    <message>
+        <source>Очистить название лекарства.</source>
+        <translation>Clear the medicine name.</translation>
+    </message>
+    <message>
+        <source>Флажок слева: сигнал включён.</source>
+        <extracomment>Beside a ticked box, as the main window&apos;s checkbox left of the time.</extracomment>
+        <translation>A tick on the left: the call is on.</translation>
+    </message>
+    <message>
+        <source>Порядок: подключите устройство → задайте время, включите сигналы, введите названия → сохраните всё. Прочитать и сохранить можно только после подключения.</source>
+        <translation>In order: connect the device → set the times, switch the calls on, type the names → save all. Reading and saving work only once the device is connected.</translation>
+    </message>
+    <message>
+        <source>Закрытие окна: после «Да» всё уходит в устройство и в settings.cfg.</source>
+        <extracomment>«Да» is the button of the box that asks before the window closes.</extracomment>
+        <translation>Closing the window: after “Yes” everything goes to the device and to settings.cfg.</translation>
+    </message>
+    <message>
+        <source>Сигналы повторяются каждый день.</source>
+        <translation>The calls repeat every day.</translation>
+    </message>
+    <message>
+        <source>F1 — справка, F2 — расписание, Ctrl+S — сохранить в settings.cfg без устройства. Правая кнопка мыши на окне — меню.</source>
+        <translation>F1 — help, F2 — schedule, Ctrl+S — save to settings.cfg without the device. Right-click on the window — the menu.</translation>
+    </message>
+    <message>
+        <source>В расписании наберите время (8, 14, 930, 9:30) или название прямо в ячейке. Tab, Shift+Tab — дальше, назад; пробел — вкл./выкл.; Delete — выкл.; Enter — к сигналу; Esc — закрыть; Ctrl+N — N раз в день; Ctrl+Shift+C — время во все ячейки.</source>
+        <translation>In the schedule, type a time (8, 14, 930, 9:30) or a name right into the cell. Tab, Shift+Tab — next, back; Space — on/off; Delete — off; Enter — go to the call; Esc — close; Ctrl+N — N times a day; Ctrl+Shift+C — the times to every box.</translation>
+    </message>
+    <message>
+        <source>Расписание…</source>
+        <translation>Schedule…</translation>
+    </message>
+    <message>
+        <source>Печать расписания…</source>
+        <translation>Print the schedule…</translation>
+    </message>
+    <message>
+        <source>Проверить устройство…</source>
+        <translation>Check the device…</translation>
+    </message>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
     </message>
 </context>
 </TS>
