@@ -32,7 +32,7 @@ struct CommandLine
 
 static bool is_ours(const QString &arg)
 {
-    static const QStringList plain = {"-h", "--help", "-v", "--version"};
+    static const QStringList plain = {"-h", "--help", "--help-all", "-v", "--version"};
     return plain.contains(arg) || arg.startsWith(QLatin1String("--schedule-pdf"))
         || arg.startsWith(QLatin1String("--schedule-csv"));
 }
@@ -165,7 +165,9 @@ int run_command_line(int argc, char **argv, QSettings &settings)
         print_err(QStringLiteral("vellomin: %1\n").arg(parse_error(parser)));
         return 2;
     }
-    if (parser.isSet(help))
+    // The help lists --help-all too; the toolkit's own options it would add
+    // mean nothing to the user of this program.
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))
         return print_or_fail(parser.helpText());
     if (parser.isSet(version))
         return print_or_fail(QStringLiteral("Vellomin " VELLOMIN_VERSION "\n"));

@@ -293,6 +293,10 @@ void TestCommandLine::help_and_version()
     for (const char *option : {"--schedule-pdf", "--schedule-csv", "--help", "--version"})
         QVERIFY2(r.out.contains(option), r.out.constData());
     const QString help = QString::fromUtf8(r.out);
+    // Listed there, so it must not open the window instead.
+    const Run all = run({"--help-all"}, env);
+    QCOMPARE(all.exit_code, 0);
+    QCOMPARE(all.out, r.out);
     if (russian) {
         QString rest = help;
         rest.remove(VELLOMIN_BIN).remove(QRegularExpression("(^|\\s)--?[a-z][a-z-]*"));
