@@ -5,8 +5,8 @@
 # build/screenshots/, and prints the size of each window as X reports it.
 # Then the schedule window while a time is typed into it, at 100 %.
 # With --docs it makes every picture in docs/: the Russian 100 % and 150 %
-# ones, the schedule window while a time is typed and below the main window,
-# the first-run dialog and the printout; and the Windows ones through
+# ones, the English 100 % one, the schedule window while a time is typed
+# and below the main window (in Russian and in English), the first-run dialog and the printout; and the Windows ones through
 # tools/windows/screenshots.sh --docs when wine and the cached Qt for Windows
 # are there (building that Qt takes minutes, so it is never started here).
 set -eu
@@ -114,6 +114,7 @@ if [ "${1:-}" = --docs ]; then
     cp "$shots/vellomin-100-plain-ru_RU.png" "$top/docs/screenshot-plain.png"
     cp "$shots/vellomin-150-sheet-ru_RU.png" "$top/docs/screenshot-150.png"
     cp "$shots/vellomin-150-plain-ru_RU.png" "$top/docs/screenshot-plain-150.png"
+    cp "$shots/vellomin-100-sheet-en_US.png" "$top/docs/screenshot-en.png"
 fi
 # The first-run dialog with the counts typed in, and the printout of a day
 # (the PDF export's page, rendered), at 100 % with the sample style sheet.
@@ -170,20 +171,27 @@ FIRST
     # The schedule window below the main window, as F2 opens it: box 1's
     # first call picked, and box 2's two calls at the same time, which the
     # window warns about.
-    below=$first/below
+    # In Russian, and in English with the names in English. The loop's body
+    # stays at this depth for the here-document inside it.
+    for lang in ru_RU en_US; do
+    below=$first/below-$lang
     mkdir -p "$below"
     cp "$top/samples/settings.cfg" "$top/samples/style.qss" "$below/"
     {
-        printf '\n[names]\nname1=\\x410\\x441\\x43f\\x438\\x440\\x438\\x43d\n'
-        printf 'name2=\\x412\\x438\\x442\\x430\\x43c\\x438\\x43d D\n\n[times]\n'
+        if [ "$lang" = ru_RU ]; then
+            printf '\n[names]\nname1=\\x410\\x441\\x43f\\x438\\x440\\x438\\x43d\n'
+            printf 'name2=\\x412\\x438\\x442\\x430\\x43c\\x438\\x43d D\n\n[times]\n'
+        else
+            printf '\n[names]\nname1=Aspirin\nname2=Vitamin D\n\n[times]\n'
+        fi
         printf 'time1=%s\ntime2=%s\n' "$(at 08:30)" "$(at 14:00)"
         printf 'time4=%s\ntime5=%s\n\n[used]\n' "$(at 09:00)" "$(at 09:00)"
         printf 'use1=1\nuse2=0\nuse4=1\nuse5=1\n'
     } >>"$below/settings.cfg"
-    xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" sh -s "$build" "$below" <<'BELOW'
+    xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" sh -s "$build" "$below" "$lang" <<'BELOW'
 set -eu
-build=$1 below=$2
-(cd "$below" && LANG=ru_RU.UTF-8 LC_ALL= exec "$build/vellomin") &
+build=$1 below=$2 lang=$3
+(cd "$below" && LANG=$lang.UTF-8 LC_ALL= exec "$build/vellomin") &
 app=$!
 timeout 10 xdotool search --sync --onlyvisible --name '^Vellomin$' >/dev/null ||
     { echo "no window for the schedule below" >&2; exit 1; }
@@ -210,7 +218,12 @@ echo "schedule-below: main ${MWIDTH}x$MHEIGHT at $MX,$MY, schedule ${SWIDTH}x$SH
 kill "$app"
 wait "$app" 2>/dev/null || true
 BELOW
-    cp "$below/below.png" "$top/docs/screenshot-schedule.png"
+    if [ "$lang" = ru_RU ]; then
+        cp "$below/below.png" "$top/docs/screenshot-schedule.png"
+    else
+        cp "$below/below.png" "$top/docs/screenshot-schedule-en.png"
+    fi
+    done
 
     qt_stamp="$(sh "$top/tools/windows/qt.sh" --prefix)/.vellomin-stamp"
     if command -v wine >/dev/null 2>&1 && [ -f "$qt_stamp" ]; then

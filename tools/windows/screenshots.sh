@@ -54,9 +54,16 @@ shoot() {
     echo "$2: ${WIDTH}x$HEIGHT"
 }
 key() { xdotool windowfocus --sync "$1" 2>/dev/null || true; sleep 0.3; xdotool key "$2"; }
+# Starts the installer and takes the language it offers first, the
+# system's; prints the window that follows.
+start_setup() {
+    timeout 600 wine "$setup" >/dev/null 2>&1 &
+    language=$(wait_for 'setup\.exe$') || fail "no language choice"
+    key "$language" Return
+    wait_for 'setup\.exe$' "$language"
+}
 
-timeout 600 wine "$setup" >/dev/null 2>&1 &
-page=$(wait_for 'setup\.exe$') || fail "no installer window"
+page=$(start_setup) || fail "no installer window"
 shoot "$page" setup-folder
 key "$page" Return
 # The install runs; the finish page follows in the same window.
@@ -90,8 +97,7 @@ key "$main" F2
 schedule=$(wait_for '^vellomin\.exe$' "$main") || fail "no schedule window"
 shoot "$schedule" schedule
 
-timeout 600 wine "$setup" >/dev/null 2>&1 &
-again=$(wait_for 'setup\.exe$') || fail "no second installer window"
+again=$(start_setup) || fail "no second installer window"
 key "$again" Return
 box=$(wait_for 'setup\.exe$' "$again") || fail "no box over the running program"
 shoot "$box" setup-running
