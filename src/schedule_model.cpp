@@ -61,15 +61,24 @@ int ScheduleModel::columnCount(const QModelIndex &parent) const
 // A view asks for a cell's text many times over, and each time of day
 // asks the system's time zone: each slot's text is kept until its time
 // changes, or until the table is read afresh.
-const QString &ScheduleModel::shown_time(int slot, bool has_time) const
+const ScheduleModel::TimeText &ScheduleModel::kept_text(int slot, bool has_time, bool on) const
 {
     if (time_texts.size() <= slot)
         time_texts.resize(slot + 1);
     TimeText &kept = time_texts[slot];
     if (!kept.made || kept.time != u_time[slot] || kept.has_time != has_time) {
-        kept = {u_time[slot], has_time, true, time_or_unset(has_time, u_time[slot])};
+        kept = {u_time[slot], has_time, on, true, time_or_unset(has_time, u_time[slot]), {}};
+        kept.shown = kept.text + QStringLiteral(", ") + switch_text(on);
+    } else if (kept.on != on) {
+        kept.on = on;
+        kept.shown = kept.text + QStringLiteral(", ") + switch_text(on);
     }
-    return kept.text;
+    return kept;
+}
+
+const QString &ScheduleModel::shown_time(int slot, bool has_time) const
+{
+    return kept_text(slot, has_time, is_used[slot] != 0).text;
 }
 
 QVariant ScheduleModel::call_data(int box, int call, int role) const
@@ -83,7 +92,7 @@ QVariant ScheduleModel::call_data(int box, int call, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole:
     case Qt::AccessibleTextRole: {
-        const QString text = shown_time(i, has_time) + QStringLiteral(", ") + switch_text(on);
+        const QString &text = kept_text(i, has_time, on).shown;
         // A screen reader reads the cell alone, without its row or header.
         if (role == Qt::AccessibleTextRole)
             //: What a screen reader says of a call's cell; %3 is "08:00, вкл.".
@@ -129,12 +138,14 @@ QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (section == 0)
-        return tr("Ячейка");
-    if (section == NAME_COLUMN)
-        return tr("Название лекарства");
-    //: The heading of the column of each box's call %1.
-    return tr("Сигнал %1").arg(section - FIRST_CALL_COLUMN + 1);
+    // A header asks for its text many times over; made once a reload.
+    if (headers.size() != columnCount()) {
+        headers = QStringList{tr("Ячейка"), tr("Название лекарства")};
+        for (int c = 0; c < calls; ++c)
+            //: The heading of the column of each box's call %1.
+            headers << tr("Сигнал %1").arg(c + 1);
+    }
+    return headers.value(section);
 }
 
 Qt::ItemFlags ScheduleModel::flags(const QModelIndex &index) const
@@ -242,6 +253,7 @@ void ScheduleModel::reload()
 {
     // The time zone may have changed since.
     time_texts.clear();
+    headers.clear();
     if (boxes == NUM_BOX && calls == NUM_BOX_CALL) {
         all_changed();
         return;

@@ -74,6 +74,8 @@ signals:
 private:
     void changed(int first_row, int first_column, int last_row, int last_column);
     QVariant call_data(int box, int call, int role) const;
+    struct TimeText;
+    const TimeText &kept_text(int slot, bool has_time, bool on) const;
     const QString &shown_time(int slot, bool has_time) const;
 
     const MainForm form;
@@ -82,12 +84,16 @@ private:
     // Per [on][has a time]: off is struck through, on bold, unset italic.
     QFont fonts[2][2];
     QBrush text_brush;
+    // Per slot, the time's text and the cell's, with what they were made of.
     struct TimeText
     {
         quint32 time = 0;
         bool has_time = false;
+        bool on = false;
         bool made = false;
-        QString text;
+        QString text; // "08:30" or "не задано"
+        QString shown; // "08:30, вкл."
     };
     mutable QVector<TimeText> time_texts;
+    mutable QStringList headers;
 };
