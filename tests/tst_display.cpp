@@ -7,6 +7,7 @@
 // setting (Xft.dpi on X11) on the offscreen platform.
 
 #include "main.h"
+#include "language.h"
 #include "support.h"
 
 #include <QApplication>
@@ -131,9 +132,12 @@ void report(QWidget *w)
     printf("measured=%d\nclipped=%s\n", int(fits.size()), clipped.join("; ").toUtf8().constData());
     fflush(stdout);
 
+    printf("language=%s\n", running_language().toUtf8().constData());
+    fflush(stdout);
+    const bool english = running_language() == QLatin1String("en");
     auto *answerer = new BoxAnswerer;
-    answerer->then(BoxAnswerer::click(QStringLiteral("Да")))
-        .then(BoxAnswerer::click(QStringLiteral("Ok")));
+    answerer->then(BoxAnswerer::click(english ? QStringLiteral("Yes") : QStringLiteral("Да")))
+        .then(BoxAnswerer::click(english ? QStringLiteral("OK") : QStringLiteral("Ok")));
     w->close();
 }
 
@@ -157,16 +161,18 @@ private slots:
     void time_reads_the_same_everywhere();
 
 private:
-    ProgramRun start(bool style_sheet, const QStringList &env);
+    ProgramRun start(bool style_sheet, const QStringList &env, bool english = false);
 };
 
-ProgramRun TestDisplay::start(bool style_sheet, const QStringList &env)
+ProgramRun TestDisplay::start(bool style_sheet, const QStringList &env, bool english)
 {
     QTemporaryDir dir;
     QFile settings(dir.filePath("settings.cfg"));
     if (!settings.open(QIODevice::WriteOnly))
         return {};
     settings.write("[General]\nNUM_BOX=4\nNUM_BOX_CALL=3\n");
+    if (english)
+        settings.write("[view]\nlanguage=en\n");
     settings.close();
     if (style_sheet
         && !QFile::copy(QStringLiteral(VELLOMIN_SAMPLES "/style.qss"), dir.filePath("style.qss")))
@@ -179,14 +185,19 @@ void TestDisplay::nothing_clipped_data()
     QTest::addColumn<int>("dpi");
     QTest::addColumn<bool>("style_sheet");
     QTest::addColumn<QSize>("drawn");
-    QTest::newRow("100 %") << 96 << false << QSize(612, 164);
-    QTest::newRow("100 %, sample sheet") << 96 << true << QSize(612, 164);
-    QTest::newRow("125 %") << 120 << false << QSize(765, 205);
-    QTest::newRow("125 %, sample sheet") << 120 << true << QSize(765, 205);
-    QTest::newRow("150 %") << 144 << false << QSize(918, 246);
-    QTest::newRow("150 %, sample sheet") << 144 << true << QSize(918, 246);
-    QTest::newRow("200 %") << 192 << false << QSize(1224, 328);
-    QTest::newRow("200 %, sample sheet") << 192 << true << QSize(1224, 328);
+    QTest::addColumn<bool>("english");
+    QTest::newRow("100 %") << 96 << false << QSize(612, 164) << false;
+    QTest::newRow("100 %, sample sheet") << 96 << true << QSize(612, 164) << false;
+    QTest::newRow("125 %") << 120 << false << QSize(765, 205) << false;
+    QTest::newRow("125 %, sample sheet") << 120 << true << QSize(765, 205) << false;
+    QTest::newRow("150 %") << 144 << false << QSize(918, 246) << false;
+    QTest::newRow("150 %, sample sheet") << 144 << true << QSize(918, 246) << false;
+    QTest::newRow("200 %") << 192 << false << QSize(1224, 328) << false;
+    QTest::newRow("200 %, sample sheet") << 192 << true << QSize(1224, 328) << false;
+    // English labels are other lengths than the Russian ones they replace.
+    QTest::newRow("English, 100 %") << 96 << false << QSize(612, 164) << true;
+    QTest::newRow("English, 100 %, sample sheet") << 96 << true << QSize(612, 164) << true;
+    QTest::newRow("English, 200 %, sample sheet") << 192 << true << QSize(1224, 328) << true;
 }
 
 void TestDisplay::nothing_clipped()
@@ -194,8 +205,11 @@ void TestDisplay::nothing_clipped()
     QFETCH(int, dpi);
     QFETCH(bool, style_sheet);
     QFETCH(QSize, drawn);
-    const ProgramRun run = start(style_sheet, {QStringLiteral("QT_FONT_DPI=%1").arg(dpi)});
+    QFETCH(bool, english);
+    const ProgramRun run
+        = start(style_sheet, {QStringLiteral("QT_FONT_DPI=%1").arg(dpi)}, english);
     QCOMPARE(run.exit_code, 0);
+    QCOMPARE(run.out.value("language"), english ? QStringLiteral("en") : QStringLiteral("ru"));
     QCOMPARE(run.out.value("drawn"),
              QStringLiteral("%1x%2").arg(drawn.width()).arg(drawn.height()));
     // 4 labels of 3 measures, 2 selectors of 254 items, 1440 times.
