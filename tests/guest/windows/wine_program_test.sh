@@ -54,6 +54,12 @@ keep_screenshots() { ((failures)) && cp /tmp/*.png.b64 "$log/" 2>/dev/null; }
 start_wine
 work=/tmp/vellomin-work
 mkdir -p "$work" && cp "$samples/settings.cfg" "$samples/style.qss" "$work/"
+# The guest's wine has an English Windows locale; the checks read the
+# Russian boxes, so Russian is chosen as a user would. [view] is the
+# sample's last section.
+[[ $(grep '^\[' "$work/settings.cfg" | tail -n 1) == '[view]' ]] \
+    || { echo "FAIL: the sample settings.cfg no longer ends with [view]"; exit 1; }
+printf 'language=ru\n' >>"$work/settings.cfg"
 cd "$work" || exit 1
 t_start=$EPOCHREALTIME
 wine "$exe" >"$log/vellomin.out" 2>"$log/vellomin.err" &
