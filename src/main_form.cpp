@@ -1,6 +1,7 @@
 #include "main_form.h"
 
 #include "schedule.h"
+#include "schedule_history.h"
 #include "widget_state.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@ MainForm main_form(QWidget *main)
     form.read_all = main->findChild<QAbstractButton *>(QStringLiteral("Btn_ReadAll"));
     form.save_all = main->findChild<QAbstractButton *>(QStringLiteral("SaveButton"));
     form.clear_name = main->findChild<QAbstractButton *>(QStringLiteral("Btn_CLR"));
+    form.history = main->findChild<ScheduleHistory *>(QStringLiteral("schedule_history"));
     return form;
 }
 

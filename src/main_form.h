@@ -9,6 +9,7 @@ class QComboBox;
 class QLineEdit;
 class QTimeEdit;
 class QWidget;
+class ScheduleHistory;
 struct Schedule;
 
 // Null where the window has no such widget.
@@ -23,6 +24,8 @@ struct MainForm
     QAbstractButton *read_all = nullptr;
     QAbstractButton *save_all = nullptr;
     QAbstractButton *clear_name = nullptr;
+    // The steps that undo and redo take, one history for both windows.
+    ScheduleHistory *history = nullptr;
 };
 
 MainForm main_form(QWidget *main);

@@ -129,3 +129,24 @@ bool question_box(const QString &text, QMessageBox::Icon icon, bool no_by_defaul
     ms.exec();
     return ms.clickedButton() == yes;
 }
+
+int choice_box(const QString &text, const QStringList &buttons, int escape, QMessageBox::Icon icon)
+{
+    QMessageBox ms;
+    QList<QAbstractButton *> made;
+    for (const QString &button : buttons) {
+        QPushButton *b = ms.addButton(button, QMessageBox::ActionRole);
+        b->setFont(msg_fnt);
+        made << b;
+    }
+    ms.setFont(msg_fnt);
+    if (!made.isEmpty())
+        ms.setDefaultButton(static_cast<QPushButton *>(made.first()));
+    if (escape >= 0 && escape < made.size())
+        ms.setEscapeButton(made[escape]);
+    ms.setIcon(icon);
+    ms.setText(text);
+    ms.exec();
+    const int chosen = made.indexOf(ms.clickedButton());
+    return chosen < 0 ? escape : chosen;
+}

@@ -29,3 +29,8 @@ void long_result_box(QMessageBox::Icon icon, const QString &text,
 // "Да" loses something.
 bool question_box(const QString &text, QMessageBox::Icon icon = QMessageBox::NoIcon,
                   bool no_by_default = false);
+
+// A question with buttons of its own, the first the default, in the
+// message font; the index of the button chosen, `escape` for Escape.
+int choice_box(const QString &text, const QStringList &buttons, int escape,
+               QMessageBox::Icon icon = QMessageBox::Question);

@@ -2,6 +2,7 @@
 
 #include "alarm_time.h"
 #include "schedule.h"
+#include "schedule_history.h"
 #include "time_entry.h"
 #include "widget_state.h"
 
@@ -191,17 +192,20 @@ bool ScheduleModel::setData(const QModelIndex &index, const QVariant &value, int
     } else {
         return false;
     }
-    emit dataChanged(index, index);
-    emit edited(index, index);
+    changed(index.row(), index.column(), index.row(), index.column());
     return true;
 }
 
-void ScheduleModel::changed(int first_row, int first_column, int last_row, int last_column)
+void ScheduleModel::changed(int first_row, int first_column, int last_row, int last_column,
+                            const QString &step)
 {
     const QModelIndex top_left = index(first_row, first_column);
     const QModelIndex bottom_right = index(last_row, last_column);
     emit dataChanged(top_left, bottom_right);
     emit edited(top_left, bottom_right);
+    // After the main window has shown it, which may store its own echo.
+    if (form.history)
+        form.history->record(step);
 }
 
 void ScheduleModel::switch_call(int slot, bool on)
@@ -219,7 +223,8 @@ void ScheduleModel::fill_day(int box, const std::vector<int> &minutes)
         else
             is_used[slot(box, c)] = 0;
     }
-    changed(box, FIRST_CALL_COLUMN, box, columnCount() - 1);
+    //: An undo step: a box's calls filled by "N раз в день…"; "N" stands as it is.
+    changed(box, FIRST_CALL_COLUMN, box, columnCount() - 1, tr("N раз в день"));
 }
 
 void ScheduleModel::copy_to_all(int box)
@@ -232,7 +237,9 @@ void ScheduleModel::copy_to_all(int box)
             time_set[to] = time_set[from];
         }
     }
-    changed(0, FIRST_CALL_COLUMN, rowCount() - 1, columnCount() - 1);
+    //: An undo step: one box's times and switches copied into every other box.
+    changed(0, FIRST_CALL_COLUMN, rowCount() - 1, columnCount() - 1,
+            tr("копирование во все ячейки"));
 }
 
 void ScheduleModel::cell_changed(int row, int column)

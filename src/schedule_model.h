@@ -72,7 +72,9 @@ signals:
     void edited(const QModelIndex &top_left, const QModelIndex &bottom_right);
 
 private:
-    void changed(int first_row, int first_column, int last_row, int last_column);
+    // Tells the views and the window, then makes the undo step `step`.
+    void changed(int first_row, int first_column, int last_row, int last_column,
+                 const QString &step = QString());
     QVariant call_data(int box, int call, int role) const;
     struct TimeText;
     const TimeText &kept_text(int slot, bool has_time, bool on) const;

@@ -4,6 +4,7 @@
 #include "print_dialog.h"
 #include "schedule.h"
 #include "schedule_delegate.h"
+#include "schedule_history.h"
 #include "schedule_model.h"
 #include "widget.h"
 #include "widget_menu.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -78,14 +80,15 @@ void ScheduleWindow::set_up_table()
 {
     table->setObjectName(QStringLiteral("table"));
     table->setModel(model);
-    // Typing starts an edit; double-click and Enter go to the slot.
-    table->setEditTriggers(QAbstractItemView::AnyKeyPressed);
+    // Typing and double-click edit the cell; Enter goes to the slot.
+    table->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
     table->setItemDelegate(delegate);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->hide();
     table->setTabKeyNavigation(false);
     table->installEventFilter(this);
-    // Double-click, and Enter on the current cell, both activate it.
+    // Enter on a cell that is not being edited activates it; a double-click
+    // that starts an edit does not.
     connect(table, &QTableView::activated, this, &ScheduleWindow::go_to);
     connect(model, &ScheduleModel::dataChanged, this, &ScheduleWindow::cells_changed);
     connect(model, &ScheduleModel::edited, this, &ScheduleWindow::edited);
@@ -147,6 +150,13 @@ void ScheduleWindow::follow_main_form()
         model->cell_changed(named_box, NAME_COLUMN);
         named_box = form.box->currentIndex();
     });
+    if (form.history)
+        connect(form.history, &ScheduleHistory::restored, this, [this] {
+            if (isVisible())
+                show_restored();
+            else
+                stale = true;
+        });
     for (QAbstractButton *button : {form.connect_button, form.read_all, form.save_all}) {
         follow(button, &QAbstractButton::clicked, [this] {
             verify->setEnabled(DevHandle != nullptr);
@@ -173,6 +183,15 @@ void ScheduleWindow::build_commands()
          QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save_file(); }},
     };
     table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Undo and redo are the main window's, one history for both.
+    QAction *history[] = {main->findChild<QAction *>(QStringLiteral("undo_action")),
+                          main->findChild<QAction *>(QStringLiteral("redo_action"))};
+    if (history[0] && history[1]) {
+        table->addActions({history[0], history[1]});
+        auto *separator = new QAction(table);
+        separator->setSeparator(true);
+        table->addAction(separator);
+    }
     for (const auto &command : commands) {
         auto *action = new QAction(tr(command.text), table);
         action->setShortcut(command.keys);
@@ -317,7 +336,11 @@ bool ScheduleWindow::table_key(const QKeyEvent *event)
     const int slot = model->slot_at(table->currentIndex());
     if (slot < 0 || mods != Qt::NoModifier)
         return false;
-    if (event->key() == Qt::Key_Space)
+    // A call that was never given a time is not switched on at a time
+    // nobody chose: its cell opens for one.
+    if (event->key() == Qt::Key_Space && !is_used[slot] && !time_set[slot])
+        table->edit(table->currentIndex());
+    else if (event->key() == Qt::Key_Space)
         model->switch_call(slot, is_used[slot] == 0);
     else if (event->key() == Qt::Key_Delete)
         model->switch_call(slot, false);
@@ -352,6 +375,43 @@ void ScheduleWindow::go_to(const QModelIndex &index)
         form.call->setCurrentIndex(index.column() - FIRST_CALL_COLUMN);
     main->raise();
     main->activateWindow();
+    // The keys typed next go where the cell's value is: the time at its
+    // hours, the name, or the box.
+    if (index.column() >= FIRST_CALL_COLUMN) {
+        form.time->setFocus(Qt::OtherFocusReason);
+        form.time->setSelectedSection(QDateTimeEdit::HourSection);
+    } else if (index.column() == NAME_COLUMN) {
+        form.name->setFocus(Qt::OtherFocusReason);
+        form.name->selectAll();
+    } else {
+        form.box->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void ScheduleWindow::edit_call(int slot)
+{
+    if (slot < 0 || slot >= NUM_CALLS)
+        return;
+    set_current(slot / NUM_BOX_CALL, FIRST_CALL_COLUMN + slot % NUM_BOX_CALL);
+    table->setFocus(Qt::OtherFocusReason);
+    table->edit(table->currentIndex());
+}
+
+void ScheduleWindow::finish_or_drop_edit()
+{
+    if (!delegate->finish_edit())
+        delegate->drop_edit();
+}
+
+// After undo or redo: every cell may have changed, and the file no longer
+// holds what the window shows unless the step went back to it.
+void ScheduleWindow::show_restored()
+{
+    model->all_changed();
+    show_status(form.history->is_saved() ? QString()
+                                         //: After undo or redo, when the window differs
+                                         //: from the last save.
+                                         : tr("Изменения не сохранены в settings.cfg."));
 }
 
 void show_schedule_window(QWidget *main_window)

@@ -34,6 +34,11 @@ public:
     // in the status line; a failed save says so in a box.
     bool save_file();
 
+    // Opens the cell of `slot` for its time.
+    void edit_call(int slot);
+    // An entry still open goes in, or is given up when it is refused.
+    void finish_or_drop_edit();
+
 private:
     void set_up_table();
     QHBoxLayout *build_buttons();
@@ -50,6 +55,7 @@ private:
     void fit_to_table();
     QSize wanted_size();
     void show_status(const QString &text);
+    void show_restored();
 
     // Editing, in schedule_editing.cpp.
     void hook_up_editing();

@@ -89,11 +89,11 @@ QString stored_name(const QSettings &settings, int box)
 bool stored_slot(const QSettings &settings, int slot, quint32 &time, bool &on)
 {
     qint64 t = 0, flag = 0;
-    on = false;
-    if (!stored_number(settings, time_key(slot), 0, std::numeric_limits<quint32>::max(), t))
+    on = stored_number(settings, use_key(slot), 0, 1, flag) && flag == 1;
+    // 0 is how a save writes a call never given a time.
+    if (!stored_number(settings, time_key(slot), 1, std::numeric_limits<quint32>::max(), t))
         return false;
     time = quint32(t);
-    on = stored_number(settings, use_key(slot), 0, 1, flag) && flag == 1;
     return true;
 }
 

@@ -49,7 +49,9 @@ Counts read_counts(const QSettings &settings, int &boxes, int &calls, QString *w
 QString stored_name(const QSettings &settings, int box);
 
 // The slot's stored time and switch, as a save wrote them; false when the
-// slot has no stored time, and then `on` is false too.
+// slot has no time of its own (0, missing or unreadable), and then `time`
+// is left alone. The switch is read either way: a hand-edited file may
+// switch on a call that has no time.
 bool stored_slot(const QSettings &settings, int slot, quint32 &time, bool &on);
 
 // One of the offsets above; 0 when missing or not a number that fits.

@@ -5,6 +5,7 @@
 #include "global_vars.h"
 #include "input_guards.h"
 #include "message_box.h"
+#include "schedule_history.h"
 #include "settings_file.h"
 #include "settings_keys.h"
 #include "widget_menu.h"
@@ -66,6 +67,7 @@ Widget::Widget(QWidget *parent)
     set_editor_time(start);
 
     load_schedule();
+    hook_up_history();
     add_schedule_commands(this, *conf);
     settings_expected = QFileInfo::exists(conf->fileName());
 }
@@ -87,12 +89,13 @@ void Widget::load_schedule()
     for (int i = 0; i < NUM_CALLS; ++i) {
         bool on = false;
         quint32 time = 0;
-        if (!stored_slot(*conf, i, time, on))
+        const bool has_time = stored_slot(*conf, i, time, on);
+        is_used[i] = on ? 1 : 0;
+        if (!has_time)
             continue;
         stored[i] = true;
         time_set[i] = 1;
         u_time[i] = time;
-        is_used[i] = on ? 1 : 0;
     }
     if (select_slot()) {
         if (stored[idx])
@@ -117,12 +120,15 @@ bool Widget::conf_set_val()
     for (int i = 0; i < NUM_BOX; ++i)
         values.append({name_key(i), drug_name[i]});
     for (int i = 0; i < NUM_CALLS; ++i) {
-        values.append({time_key(i), u_time[i]});
+        // A call never given a time keeps none: 0, not the minute the
+        // window filled in.
+        values.append({time_key(i), time_set[i] ? u_time[i] : 0u});
         values.append({use_key(i), int(is_used[i])});
     }
     QString why;
     if (save_settings(*conf, values, settings_expected, why)) {
         settings_expected = QFileInfo::exists(conf->fileName());
+        history->mark_saved();
         return true;
     }
     result_box(QMessageBox::Warning, save_failed_text(*conf, why));

@@ -10,6 +10,7 @@ QT_END_NAMESPACE
 
 class QCloseEvent;
 class QTime;
+class ScheduleHistory;
 
 class Widget : public QWidget
 {
@@ -22,6 +23,11 @@ public:
     // Saves settings.cfg as Save all does, the name being typed included,
     // without the device; false when it failed, which the user has been told.
     bool save_file();
+
+    // Undo and redo one step of the schedule, in either window; the name
+    // being typed in the field goes in first.
+    void undo();
+    void redo();
 
 private slots:
     void on_ConnectButton_clicked();
@@ -46,6 +52,10 @@ private:
     int data_read();
 
     bool save_schedule();
+    bool unseen_times_settled();
+    void hook_up_history();
+    void update_history_actions();
+    void show_restored();
     void store_typed_name();
     bool select_slot();
     void show_slot_time();
@@ -61,6 +71,9 @@ private:
     // A settings file that was there at the start, or that a save made, is
     // not made again once it has gone (a folder moved, a stick pulled).
     bool settings_expected = false;
+    ScheduleHistory *history = nullptr;
+    // Set by the clear button until the name's editing finishes.
+    bool clearing_name = false;
 };
 
 // Reads the device's words into a table of its own and says how they differ

@@ -2,6 +2,8 @@
 #include "widget.h"
 
 #include "message_box.h"
+#include "schedule_history.h"
+#include "schedule_window.h"
 #include "widget_state.h"
 
 #include <QCloseEvent>
@@ -16,7 +18,8 @@ void Widget::on_Btn_ReadAll_clicked()
 
 void Widget::on_SaveButton_clicked()
 {
-    save_schedule();
+    if (unseen_times_settled())
+        save_schedule();
 }
 
 // What Save all and a confirmed close both do; false when the settings
@@ -32,8 +35,61 @@ bool Widget::save_schedule()
 
 bool Widget::save_file()
 {
+    if (!unseen_times_settled())
+        return false;
     store_typed_name();
     return conf_set_val();
+}
+
+// A call switched on without a time anybody saw (a hand-edited file) would
+// go to the device and into the file with the minute the window filled in:
+// the user sets its time or switches it off first. False when the save
+// must not go on.
+bool Widget::unseen_times_settled()
+{
+    QVector<int> unseen;
+    for (int i = 0; i < NUM_CALLS; ++i) {
+        if (is_used[i] && !time_set[i])
+            unseen << i;
+    }
+    if (unseen.isEmpty())
+        return true;
+    constexpr int LISTED = 5;
+    QStringList calls;
+    for (int i = 0; i < unseen.size() && i < LISTED; ++i)
+        //: One of a list of calls: box %1, call %2.
+        calls << tr("ячейка %1, сигнал %2")
+                     .arg(unseen[i] / NUM_BOX_CALL + 1)
+                     .arg(unseen[i] % NUM_BOX_CALL + 1);
+    QString list = calls.join(QStringLiteral("; "));
+    if (unseen.size() > LISTED)
+        //: The end of a list of calls; %1 is the list so far, %2 how many more.
+        list = tr("%1 и ещё %2").arg(list).arg(unseen.size() - LISTED);
+    enum { SET_TIME, SWITCH_OFF, CANCEL };
+    const int choice = choice_box(
+        //: %1 is how many calls, %2 their list.
+        tr("Включены сигналы без времени (%1): %2.\n"
+           "Никто не задал им время, и такими их нельзя записать ни в устройство, ни в "
+           "settings.cfg.")
+            .arg(unseen.size())
+            .arg(list),
+        {tr("Задать время"), tr("Выключить их"), tr("Отмена")}, CANCEL, QMessageBox::Warning);
+    if (choice == SET_TIME) {
+        show_schedule_window(this);
+        if (auto *window = findChild<ScheduleWindow *>())
+            window->edit_call(unseen.first());
+        return false;
+    }
+    if (choice != SWITCH_OFF)
+        return false;
+    for (int i : unseen)
+        is_used[i] = 0;
+    //: An undo step: the calls without a time switched off before a save.
+    history->record(tr("выключение сигналов без времени"));
+    show_restored();
+    if (auto *window = findChild<ScheduleWindow *>())
+        window->refresh();
+    return true;
 }
 
 void Widget::show_message(int e, char t)
@@ -46,7 +102,7 @@ void Widget::show_message(int e, char t)
 
 void Widget::closeEvent(QCloseEvent *event)
 {
-    if (!question_box(tr("Закрыть программу?"))) {
+    if (!question_box(tr("Закрыть программу?")) || !unseen_times_settled()) {
         event->ignore();
         return;
     }

@@ -75,7 +75,9 @@ int Widget::data_transfer()
     int result = 1;
     for (int i = 0; i <= NUM_CALLS; ++i) {
         times[i] = first_at_or_after(times[i], times[NUM_CALLS]);
-        pdata = flags[i] ? times[i] : 0;
+        // A call nobody gave a time goes as off, whatever its switch says.
+        const bool has_time = i == NUM_CALLS || time_set.value(i) != 0;
+        pdata = flags[i] && has_time ? times[i] : 0;
         unsigned char report[REPORT_BYTES];
         pack_word(pdata, report);
         if (!hid::set_feature(DevHandle, report, REPORT_BYTES))

@@ -82,6 +82,10 @@ void Widget::on_checkBox1_clicked()
     if (!select_slot())
         return;
     is_used[idx] = ui->checkBox1->isChecked() ? 1 : 0;
+    // Switched on here, the call takes the time that the editor shows
+    // beside the box: the user has seen it.
+    if (is_used[idx])
+        time_set[idx] = 1;
 }
 
 void Widget::on_lineEdit1_editingFinished()

@@ -192,7 +192,12 @@ void add_schedule_commands(QWidget *main_window, QSettings &settings)
                          QMenu menu;
                          menu.setObjectName(QStringLiteral("schedule_menu"));
                          menu.setFont(msg_fnt);
-                         menu.addActions(main_window->actions());
+                         // Undo and redo first, as in an edit menu.
+                         for (QAction *action : main_window->actions()) {
+                             menu.addAction(action);
+                             if (action->objectName() == QLatin1String("redo_action"))
+                                 menu.addSeparator();
+                         }
                          menu.addSeparator();
                          menu.addMenu(language);
                          menu.exec(main_window->mapToGlobal(pos));

@@ -425,15 +425,18 @@ void TestCommandLine::slots_as_stored_data()
                                 << QByteArray("1,,1,09:30,вкл.\r\n");
     QTest::newRow("set and off") << QByteArray("[times]\ntime1=1767249000\n[used]\nuse1=0\n")
                                  << QByteArray("1,,1,09:30,выкл.\r\n");
-    // A switch without a time rings at no time at all.
+    // Read as the window reads it: on, with no time, which the window asks
+    // about before it sends or saves anything.
     QTest::newRow("on without a time")
-        << QByteArray("[used]\nuse1=1\n") << QByteArray("1,,1,,выкл.\r\n");
+        << QByteArray("[used]\nuse1=1\n") << QByteArray("1,,1,,вкл.\r\n");
+    QTest::newRow("on at time 0, never given one")
+        << QByteArray("[times]\ntime1=0\n[used]\nuse1=1\n") << QByteArray("1,,1,,вкл.\r\n");
     QTest::newRow("a leading zero is still decimal")
         << QByteArray("[times]\ntime1=01767249000\n[used]\nuse1=1\n")
         << QByteArray("1,,1,09:30,вкл.\r\n");
     QTest::newRow("a time in hexadecimal is no time")
         << QByteArray("[times]\ntime1=0x6955f268\n[used]\nuse1=1\n")
-        << QByteArray("1,,1,,выкл.\r\n");
+        << QByteArray("1,,1,,вкл.\r\n");
     QTest::newRow("a switch in hexadecimal is off")
         << QByteArray("[times]\ntime1=1767249000\n[used]\nuse1=0x1\n")
         << QByteArray("1,,1,09:30,выкл.\r\n");

@@ -146,9 +146,11 @@ void TestCommands::save_sends_then_writes_the_file_after_the_box()
     QCOMPARE(saved.value("names/name1"), QByteArray("Aspirin"));
     QVERIFY(saved.contains("names/name2"));
     QCOMPARE(saved.value("names/name2"), QByteArray());
+    // Switched on, call 1 took the time it showed; the others were never
+    // given one and keep none.
     for (int n = 1; n <= 6; ++n) {
         QCOMPARE(saved.value("times/time" + QByteArray::number(n)),
-                 QByteArray::number(u_time[n - 1]));
+                 n == 1 ? QByteArray::number(u_time[0]) : QByteArray("0"));
         QCOMPARE(saved.value("used/use" + QByteArray::number(n)), QByteArray(n == 1 ? "1" : "0"));
     }
     QVERIFY(!saved.contains("times/time7"));
@@ -173,15 +175,21 @@ void TestCommands::save_keeps_keys_and_round_trips_names()
     for (const char *kept : {"name3=Old", "time9=123", "use9=1", "h_offset=7", "NUM_BOX=2"})
         QVERIFY2(text.contains(kept), kept);
 
-    // A restart finds the name, the times and the flags again.
+    // A restart finds the name, the times and the flags again, and the
+    // calls never given a time still have none.
     const QVector<unsigned int> times = u_time;
+    const QVector<unsigned char> set = time_set, on = is_used;
     w.reset();
     write_settings(text);
     w.reset(new Widget);
     QCOMPARE(drug_name[0], QString::fromUtf8("Аспирин"));
     QCOMPARE(child<QLineEdit>("lineEdit1")->text(), QString::fromUtf8("Аспирин"));
-    for (int i = 1; i < NUM_CALLS; ++i)
-        QCOMPARE(u_time[i], times[i]);
+    QCOMPARE(time_set, set);
+    QCOMPARE(is_used, on);
+    for (int i = 0; i < NUM_CALLS; ++i) {
+        if (set[i])
+            QCOMPARE(u_time[i], times[i]);
+    }
 }
 
 void TestCommands::save_after_a_failed_transfer_still_writes()

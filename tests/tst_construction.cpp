@@ -210,26 +210,30 @@ void TestConstruction::stored_slot_is_read_from_its_text_data()
 {
     QTest::addColumn<QByteArray>("time");
     QTest::addColumn<QByteArray>("use");
-    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("has_time");
     QTest::addColumn<quint32>("value");
     QTest::addColumn<int>("flag");
     QTest::newRow("plain") << QByteArray("1767139200") << QByteArray("1") << true << 1767139200u
                            << 1;
-    QTest::newRow("0") << QByteArray("0") << QByteArray("0") << true << 0u << 0;
+    // What a save writes for a call never given a time.
+    QTest::newRow("0") << QByteArray("0") << QByteArray("0") << false << 0u << 0;
     QTest::newRow("largest") << QByteArray("4294967295") << QByteArray("1") << true << 4294967295u
                              << 1;
     // The toolkit's conversion made this an alarm at 1970-01-01 00:00:01.
+    // A switch without a readable time stays on, with no time: the window
+    // asks about it before it sends or saves anything.
     QTest::newRow("2^32 + 1, not wrapped round")
-        << QByteArray("4294967297") << QByteArray("1") << false << 0u << 0;
-    QTest::newRow("2^32") << QByteArray("4294967296") << QByteArray("1") << false << 0u << 0;
-    QTest::newRow("negative") << QByteArray("-1") << QByteArray("1") << false << 0u << 0;
+        << QByteArray("4294967297") << QByteArray("1") << false << 0u << 1;
+    QTest::newRow("2^32") << QByteArray("4294967296") << QByteArray("1") << false << 0u << 1;
+    QTest::newRow("negative") << QByteArray("-1") << QByteArray("1") << false << 0u << 1;
     QTest::newRow("beyond 64 bits")
-        << QByteArray("18446744073709551617") << QByteArray("1") << false << 0u << 0;
-    QTest::newRow("not a number") << QByteArray("soon") << QByteArray("1") << false << 0u << 0;
+        << QByteArray("18446744073709551617") << QByteArray("1") << false << 0u << 1;
+    QTest::newRow("not a number") << QByteArray("soon") << QByteArray("1") << false << 0u << 1;
     QTest::newRow("digits then letters")
-        << QByteArray("12ab") << QByteArray("1") << false << 0u << 0;
-    QTest::newRow("empty") << QByteArray("") << QByteArray("1") << false << 0u << 0;
-    QTest::newRow("a list") << QByteArray("5,6") << QByteArray("1") << false << 0u << 0;
+        << QByteArray("12ab") << QByteArray("1") << false << 0u << 1;
+    QTest::newRow("empty") << QByteArray("") << QByteArray("1") << false << 0u << 1;
+    QTest::newRow("a list") << QByteArray("5,6") << QByteArray("1") << false << 0u << 1;
+    QTest::newRow("0 and on") << QByteArray("0") << QByteArray("1") << false << 0u << 1;
     QTest::newRow("flag 2 is not on")
         << QByteArray("1000") << QByteArray("2") << true << 1000u << 0;
     // Wrapped round, this flag read as 1.
@@ -244,13 +248,14 @@ void TestConstruction::stored_slot_is_read_from_its_text()
 {
     QFETCH(QByteArray, time);
     QFETCH(QByteArray, use);
-    QFETCH(bool, stored);
+    QFETCH(bool, has_time);
     QFETCH(quint32, value);
     QFETCH(int, flag);
     write_settings("[General]\nNUM_BOX=1\nNUM_BOX_CALL=2\n[times]\ntime2=" + time
                    + "\n[used]\nuse2=" + use + "\n");
     Widget w;
-    if (stored)
+    QCOMPARE(int(time_set[1]), int(has_time));
+    if (has_time)
         QCOMPARE(u_time[1], value);
     else
         QVERIFY(is_start_minute(u_time[1]));

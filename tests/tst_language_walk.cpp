@@ -482,7 +482,21 @@ void TestLanguageWalk::the_schedule_window()
     const QString refused = status->text();
     QVERIFY(!refused.isEmpty());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    press_key(window, table, Qt::Key_S, Qt::ControlModifier);
+    // The calls on without a time are asked about first; switched off.
+    {
+        BoxAnswerer unseen;
+        const BoxAnswerer::Answer switch_off = [&seen](QDialog *box) {
+            add_widget(seen, box);
+            auto *row = box->findChild<QDialogButtonBox *>();
+            if (row && row->buttons().size() == 3)
+                QTest::mouseClick(row->buttons()[1], Qt::LeftButton);
+            else
+                box->done(0);
+        };
+        unseen.then(switch_off);
+        press_key(window, table, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(unseen.boxes.size(), 1);
+    }
     const QString saved = status->text();
     QVERIFY(saved != refused);
     seen << refused << saved;

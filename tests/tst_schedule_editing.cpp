@@ -836,8 +836,11 @@ void TestScheduleEditing::a_change_redraws_its_cells_once()
             key(Qt::Key_Escape);
         QVERIFY(show_active(w.data()));
         if (change.contains("time") || change.endsWith("hidden")) {
-            child<QTimeEdit>(w.data(), "timeEdit1")->setFocus();
-            key(Qt::Key_Up);
+            auto *time = child<QTimeEdit>(w.data(), "timeEdit1");
+            time->setFocus();
+            // A section stops at its end rather than go round.
+            const QTime shown = time->time();
+            key(shown.hour() == 23 || shown.minute() == 59 ? Qt::Key_Down : Qt::Key_Up);
         } else if (change.contains("switch")) {
             click_checkbox(child<QCheckBox>(w.data(), "checkBox1"));
         } else {

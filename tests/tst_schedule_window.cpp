@@ -47,7 +47,8 @@ private slots:
     void context_menu_opens_the_schedule();
     void follows_every_edit();
     void shows_warnings_only_when_there_are_some();
-    void double_click_goes_to_the_slot();
+    void gestures_type_where_they_point_data();
+    void gestures_type_where_they_point();
     void keyboard_moves_selects_and_closes();
     void verify_finds_the_saved_schedule();
     void verify_lists_each_difference_and_changes_nothing();
@@ -161,8 +162,12 @@ void TestScheduleWindow::f2_opens_the_whole_schedule()
 void TestScheduleWindow::context_menu_offers_the_commands()
 {
     QList<MenuItem> items = right_click();
-    // After a separator, the language's submenu.
-    const QStringList texts = {"Расписание…",
+    // Undo and redo, then the commands, then after a separator the
+    // language's submenu.
+    const QStringList texts = {"Отменить",
+                               "Повторить",
+                               "",
+                               "Расписание…",
                                "Печать расписания…",
                                "Проверить устройство…",
                                "Справка",
@@ -171,11 +176,12 @@ void TestScheduleWindow::context_menu_offers_the_commands()
     QCOMPARE(items.size(), texts.size());
     for (int i = 0; i < texts.size(); ++i) {
         QCOMPARE(items[i].text, texts[i]);
-        QCOMPARE(items[i].enabled, i != 2); // no device yet
+        // Nothing to undo, and no device yet.
+        QCOMPARE(items[i].enabled, i > 1 && i != 5);
     }
     connect_device();
     items = right_click();
-    QVERIFY(items.value(2).enabled);
+    QVERIFY(items.value(5).enabled);
 }
 
 void TestScheduleWindow::context_menu_opens_the_schedule()
@@ -207,7 +213,8 @@ void TestScheduleWindow::follows_every_edit()
     auto *time = child<QTimeEdit>("timeEdit1");
     time->setFocus();
     time->setCurrentSection(QDateTimeEdit::HourSection);
-    QTest::keyClick(time, Qt::Key_Up);
+    // The hours stop at 23 rather than go round.
+    QTest::keyClick(time, time->time().hour() == 23 ? Qt::Key_Down : Qt::Key_Up);
     QCOMPARE(cell(1, 3), time->time().toString("HH:mm") + QStringLiteral(", выкл."));
 
     // Read all brings the device's words in.
@@ -228,26 +235,70 @@ void TestScheduleWindow::shows_warnings_only_when_there_are_some()
     auto *check = child<QCheckBox>("checkBox1");
     QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(10, check->height() / 2));
     QVERIFY(warnings->isVisible());
-    QVERIFY2(warnings->text().contains(
-                 QStringLiteral("Ячейка 2, сигнал 1: сигнал включён, но время не задано.")),
+    // Switched on beside it, the call has the time that the editor shows.
+    QCOMPARE(cell(1, 2),
+             child<QTimeEdit>("timeEdit1")->time().toString("HH:mm") + QStringLiteral(", вкл."));
+    QVERIFY2(!warnings->text().contains(QStringLiteral("время не задано")),
              qPrintable(warnings->text()));
     QVERIFY(warnings->text().contains(QStringLiteral("Ячейка 2: включён сигнал 1, но название")));
 }
 
-void TestScheduleWindow::double_click_goes_to_the_slot()
+void TestScheduleWindow::gestures_type_where_they_point_data()
 {
+    QTest::addColumn<bool>("double_click"); // or Enter on the current cell
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("call_2"); // box 1, call 2 afterwards
+    QTest::addColumn<QString>("name");
+    QTest::newRow("double-click a call") << true << 3 << "1330"
+                                         << "13:30, вкл."
+                                         << "Aspirin";
+    QTest::newRow("double-click the name") << true << 1 << "Vitamin D"
+                                           << "20:00, выкл."
+                                           << "Vitamin D";
+    // Enter picks the slot in the main window, with the keyboard in the
+    // field that holds the cell's value.
+    QTest::newRow("Enter on a call") << false << 3 << "1330"
+                                     << "13:30, выкл."
+                                     << "Aspirin";
+    QTest::newRow("Enter on the name") << false << 1 << "Vitamin D"
+                                       << "20:00, выкл."
+                                       << "Vitamin D";
+}
+
+// Typing after a gesture lands in the field that the gesture pointed at,
+// never in the name field behind it.
+void TestScheduleWindow::gestures_type_where_they_point()
+{
+    QFETCH(bool, double_click);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, call_2);
+    QFETCH(QString, name);
     QVERIFY(open_by_f2());
-    QVERIFY(QTest::qWaitForWindowExposed(overview));
+    QVERIFY(show_active(overview));
     auto *table = overview->findChild<QTableView *>("table");
-    const QRect rect = table->visualRect(table->model()->index(0, 3));
-    // As the toolkit gets it: a click, then a second press that is a double-click.
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, rect.center());
-    QCOMPARE(child<QComboBox>("comboBox")->currentIndex(), 0);
-    QCOMPARE(child<QComboBox>("comboBox_2")->currentIndex(), 1);
-    // The selectors' handlers ran: the editor shows that slot.
-    QCOMPARE(child<QTimeEdit>("timeEdit1")->time(), QTime(20, 0));
-    QVERIFY(!child<QCheckBox>("checkBox1")->isChecked());
+    const QModelIndex index = table->model()->index(0, column);
+    if (double_click) {
+        const QPoint at = table->visualRect(index).center();
+        // As the toolkit gets it: a click, then a second press that is a double-click.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    } else {
+        table->setCurrentIndex(index);
+        QTest::keyClick(table, Qt::Key_Return);
+        QTRY_COMPARE(QApplication::activeWindow(), w.data());
+        QCOMPARE(child<QComboBox>("comboBox")->currentIndex(), 0);
+        if (column == 3)
+            QCOMPARE(child<QComboBox>("comboBox_2")->currentIndex(), 1);
+    }
+    QWidget *typing = QApplication::focusWidget();
+    QVERIFY(typing);
+    QTest::keyClicks(typing, typed);
+    QTest::keyClick(typing, Qt::Key_Return);
+    QCOMPARE(cell(0, 3), call_2);
+    QCOMPARE(child<QLineEdit>("lineEdit1")->text(), name);
+    QCOMPARE(drug_name[0], name);
 }
 
 void TestScheduleWindow::keyboard_moves_selects_and_closes()

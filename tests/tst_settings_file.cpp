@@ -293,7 +293,7 @@ void TestSettingsFile::saves_what_the_toolkit_writes()
     qt.setValue("names/name1", name);
     qt.setValue("names/name2", drug_name[1]);
     for (int i = 0; i < NUM_CALLS; ++i) {
-        qt.setValue(QString("times/time%1").arg(i + 1), u_time[i]);
+        qt.setValue(QString("times/time%1").arg(i + 1), time_set[i] ? u_time[i] : 0u);
         qt.setValue(QString("used/use%1").arg(i + 1), int(is_used[i]));
     }
     qt.sync();
@@ -685,7 +685,7 @@ void TestSettingsFile::close_after_a_failed_save()
     QCOMPARE(answerer.boxes.size(), 6);
     const QByteArray saved = read_settings();
     QVERIFY(saved.contains("name1=\\x410"));
-    QVERIFY(saved.contains("time6=" + QByteArray::number(u_time[5])));
+    QVERIFY(saved.contains("time6=" + QByteArray::number(time_set[5] ? u_time[5] : 0u)));
     QCOMPARE(answerer.unexpected, 0);
 }
 

@@ -74,6 +74,7 @@ void TestTransfer::write_sends_every_slot_then_the_clock()
 {
     u_time = {0xf0e1d2c3u, 0xf0000001u, 4000000000u, 0u, 0u};
     is_used = {1, 0, 1, 1, 1};
+    time_set = {1, 1, 1, 1};
     const quint32 before = unix_seconds(QDateTime::currentDateTime());
     const SeenBox box = press("SaveButton");
     const quint32 after = unix_seconds(QDateTime::currentDateTime());
@@ -116,6 +117,7 @@ void TestTransfer::write_moves_passed_times()
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     u_time = {quint32(now + offset), 0, 0, 0, 0};
     is_used = {uchar(enabled), 0, 0, 0, 1};
+    time_set = {1, 0, 0, 0};
     press("SaveButton");
     QCOMPARE(qint64(u_time[0]), now + stored);
     QCOMPARE(sent()[0], fake_hid::report_bytes(sent_as_stored ? u_time[0] : 0));

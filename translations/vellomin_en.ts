@@ -453,6 +453,24 @@
     </message>
 </context>
 <context>
+    <name>ScheduleHistory</name>
+    <message>
+        <source>ввод названия</source>
+        <extracomment>An undo step: a medicine name typed.</extracomment>
+        <translation>typing a name</translation>
+    </message>
+    <message>
+        <source>ввод времени</source>
+        <extracomment>An undo step: a time of day typed.</extracomment>
+        <translation>typing a time</translation>
+    </message>
+    <message>
+        <source>вкл./выкл.</source>
+        <extracomment>An undo step: a call switched on or off.</extracomment>
+        <translation>switching on/off</translation>
+    </message>
+</context>
+<context>
     <name>ScheduleModel</name>
     <message>
         <source>Ячейка %1, сигнал %2: %3</source>
@@ -476,6 +494,16 @@
         <source>«%1» — не время суток. Пишите 8, 14, 930, 0800 или 9:30; Esc — оставить как было.</source>
         <extracomment>%1 is what the user typed into a call&apos;s cell.</extracomment>
         <translation>“%1” is not a time of day. Type 8, 14, 930, 0800 or 9:30; Esc keeps what was there.</translation>
+    </message>
+    <message>
+        <source>N раз в день</source>
+        <extracomment>An undo step: a box&apos;s calls filled by &quot;N раз в день…&quot;; &quot;N&quot; stands as it is.</extracomment>
+        <translation>N times a day</translation>
+    </message>
+    <message>
+        <source>копирование во все ячейки</source>
+        <extracomment>An undo step: one box&apos;s times and switches copied into every other box.</extracomment>
+        <translation>copying to all boxes</translation>
     </message>
 </context>
 <context>
@@ -578,6 +606,10 @@ The names stay as they are.</translation>
     <message>
         <source>settings.cfg не сохранён.</source>
         <translation>settings.cfg was not saved.</translation>
+    </message>
+    <message>
+        <source>Изменения не сохранены в settings.cfg.</source>
+        <translation>Changes are not saved in settings.cfg.</translation>
     </message>
 </context>
 <context>
@@ -891,6 +923,68 @@ has no %2.</translation>
     <message>
         <source>Устройство хранит в точности расписание окна.</source>
         <translation>The device holds exactly the window&apos;s schedule.</translation>
+    </message>
+    <message>
+        <source>ячейка %1, сигнал %2</source>
+        <extracomment>One of a list of calls: box %1, call %2.</extracomment>
+        <translation>box %1, call %2</translation>
+    </message>
+    <message>
+        <source>%1 и ещё %2</source>
+        <extracomment>The end of a list of calls; %1 is the list so far, %2 how many more.</extracomment>
+        <translation>%1 and %2 more</translation>
+    </message>
+    <message>
+        <source>Включены сигналы без времени (%1): %2.
+Никто не задал им время, и такими их нельзя записать ни в устройство, ни в settings.cfg.</source>
+        <extracomment>%1 is how many calls, %2 their list.</extracomment>
+        <translation>Calls switched on without a time (%1): %2.
+Nobody gave them a time, and as they are they cannot be written to the device or to settings.cfg.</translation>
+    </message>
+    <message>
+        <source>Задать время</source>
+        <translation>Set the time</translation>
+    </message>
+    <message>
+        <source>Выключить их</source>
+        <translation>Switch them off</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>выключение сигналов без времени</source>
+        <extracomment>An undo step: the calls without a time switched off before a save.</extracomment>
+        <translation>switching off the calls without a time</translation>
+    </message>
+    <message>
+        <source>очистка названия</source>
+        <extracomment>An undo step: the main window&apos;s button that empties the name.</extracomment>
+        <translation>clearing the name</translation>
+    </message>
+    <message>
+        <source>чтение из устройства</source>
+        <extracomment>An undo step: every call read from the device.</extracomment>
+        <translation>reading from the device</translation>
+    </message>
+    <message>
+        <source>Отменить «%1»</source>
+        <extracomment>The undo command, named after the step it takes back: &quot;Отменить «ввод времени»&quot;.</extracomment>
+        <translation>Undo “%1”</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить «%1»</source>
+        <extracomment>The redo command, named after the step it brings back: &quot;Повторить «ввод времени»&quot;.</extracomment>
+        <translation>Redo “%1”</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
     </message>
 </context>
 <context>
