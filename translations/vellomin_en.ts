@@ -111,12 +111,42 @@
     </message>
     <message>
         <source>Последний приём:</source>
+        <extracomment>Chooses times spread evenly from the first dose to this one.</extracomment>
         <translation>Last dose:</translation>
     </message>
     <message>
         <source>Последний приём должен быть позже первого, не меньше чем на 5 минут на каждый промежуток: для %1 раз — на %2 мин.</source>
         <extracomment>%1 is two or more doses a day, %2 the minutes that they need.</extracomment>
         <translation>The last dose must come later than the first, by at least 5 minutes for each interval: %2 min for %1 doses.</translation>
+    </message>
+    <message>
+        <source>Каждые:</source>
+        <extracomment>Chooses a dose every so many hours from the first; the hours follow.</extracomment>
+        <translation>Every:</translation>
+    </message>
+    <message>
+        <source> ч</source>
+        <extracomment>After the number of hours between two doses.</extracomment>
+        <translation> h</translation>
+    </message>
+    <message>
+        <source>Приёмов в день не может быть больше, чем сигналов в ячейке: %1.</source>
+        <extracomment>%1 is the number of calls of the box.</extracomment>
+        <translation>There cannot be more doses a day than the box has calls: %1.</translation>
+    </message>
+    <message>
+        <source>Первый и последний приём в одно время: для %1 раз в день нужно разное время.</source>
+        <extracomment>%1 is two or more doses a day.</extracomment>
+        <translation>The first and the last dose are at the same time: %1 doses a day need different times.</translation>
+    </message>
+    <message>
+        <source>С промежутком в %1 ч в сутки помещается не больше %2 раз: последний приём должен быть меньше чем через 24 ч после первого.</source>
+        <extracomment>%1 is the hours between two doses, %2 how many doses fit then.</extracomment>
+        <translation>With %1 h between doses, at most %2 doses fit in a day: the last dose must come less than 24 hours after the first.</translation>
+    </message>
+    <message>
+        <source>Эти значения не подходят: проверьте время и число приёмов.</source>
+        <translation>These values do not fit: check the times and the number of doses.</translation>
     </message>
 </context>
 <context>
