@@ -162,7 +162,7 @@ void PageWriter::day_line(const DoseTime &dose)
     const TextLine time = {{dose.time, DayTime}};
     const qreal column = advance({QStringLiteral("00:00"), DayTime}) + mm(4);
     const QVector<TextLine> boxes
-        = wrap(QStringLiteral("— ") + dose.boxes.join(QStringLiteral(", ")), Day, width() - column);
+        = wrap(QStringLiteral("— ") + dose.boxes.join(QStringLiteral("; ")), Day, width() - column);
     auto beside_time = [&](const TextLine &line) {
         return qMax(height(time), ascent(time) - ascent(line) + height(line));
     };

@@ -337,9 +337,11 @@ void TestSchedulePrint::the_day_comes_first_in_large_type()
     QCOMPARE(large, QStringList({"08:00", "14:00", "20:00"}));
     QVERIFY(runs.first().text.startsWith(QStringLiteral("Расписание приёма лекарств, 15.01.2026")));
     const QString before_table = all_text(runs.mid(0, header));
-    QVERIFY2(before_table.contains(QStringLiteral("08:00— 1 Лекарство 1, 2 Лекарство 2")),
+    // Each box by its number and name, whichever line the entry wraps onto.
+    const QString flat = without_spaces(before_table);
+    QVERIFY2(flat.contains(without_spaces("08:00— ячейка 1: Лекарство 1; ячейка 2: Лекарство 2")),
              qPrintable(before_table));
-    QVERIFY2(before_table.contains(QStringLiteral("20:00— 1 Лекарство 1, 3 Лекарство 3")),
+    QVERIFY2(flat.contains(without_spaces("20:00— ячейка 1: Лекарство 1; ячейка 3: Лекарство 3")),
              qPrintable(before_table));
     QVERIFY2(!before_table.contains(QStringLiteral("06:00")), qPrintable(before_table));
 }

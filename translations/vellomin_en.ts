@@ -451,11 +451,6 @@
         <translation>Box %1 (“%2”): no call is on.</translation>
     </message>
     <message>
-        <source>(без названия)</source>
-        <extracomment>In place of a box&apos;s medicine name that was not given.</extracomment>
-        <translation>(no name)</translation>
-    </message>
-    <message>
         <source>Ячейка</source>
         <translation>Box</translation>
     </message>
@@ -480,6 +475,16 @@
         <source>Ячейка %1, сигнал %2: в окне %3, в устройстве %4</source>
         <extracomment>%3 and %4 are each a time, or a date and a time, or &quot;выкл.&quot;.</extracomment>
         <translation>Box %1, call %2: %3 in the window, %4 in the device</translation>
+    </message>
+    <message>
+        <source>ячейка %1</source>
+        <extracomment>One box in the printed day&apos;s list, %1 its number.</extracomment>
+        <translation>box %1</translation>
+    </message>
+    <message>
+        <source>ячейка %1: %2</source>
+        <extracomment>One box in the printed day&apos;s list: %1 its number, %2 its medicine.</extracomment>
+        <translation>box %1: %2</translation>
     </message>
 </context>
 <context>
