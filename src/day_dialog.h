@@ -1,12 +1,15 @@
 #pragma once
 
-// "N раз в день…": how many calls of a box, from which time to which.
+// "N раз в день…": how many calls of a box, from which time to which, or
+// every how many hours from the first.
 
 #include <QDialog>
 
 #include <vector>
 
+struct DayTimes;
 class QLabel;
+class QRadioButton;
 class QSpinBox;
 class QTimeEdit;
 
@@ -24,9 +27,19 @@ public:
     void done(int result) override;
 
 private:
+    void enable_fields();
+    void refuse(const DayTimes &day);
+    void value_changed(QWidget *field);
+
+    int calls;
     QSpinBox *count;
     QTimeEdit *first;
+    QRadioButton *until;
     QTimeEdit *last;
+    QRadioButton *every;
+    QSpinBox *hours;
     QLabel *problem;
+    QList<QWidget *> problem_about; // the fields whose change answers it
+    QWidget *problem_field = nullptr; // the one it describes
     std::vector<int> chosen;
 };

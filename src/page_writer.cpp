@@ -153,6 +153,27 @@ void PageWriter::paragraph(const QString &text, Style style, qreal indent)
     }
 }
 
+// The boxes due at one time, apart by semicolons. A line breaks between
+// two boxes where it can: a box's number at the start of a line, cut off
+// from the word "box", would read as a count of doses.
+QVector<TextLine> PageWriter::box_lines(const QStringList &boxes, qreal width) const
+{
+    QVector<TextLine> lines;
+    QString line;
+    for (int i = 0; i < boxes.size(); ++i) {
+        const QString box = i + 1 < boxes.size() ? boxes[i] + QLatin1Char(';') : boxes[i];
+        const QString longer
+            = line.isEmpty() ? QStringLiteral("— ") + box : line + QLatin1Char(' ') + box;
+        if (line.isEmpty() || wrap(longer, Day, width).size() == 1) {
+            line = longer;
+            continue;
+        }
+        lines += wrap(line, Day, width);
+        line = box;
+    }
+    return lines + wrap(line, Day, width);
+}
+
 // The time in large type, and beside it the boxes due then, wrapped under
 // one another; the first line stands on the time's baseline. The entry
 // keeps to one page where it fits; where it does not, each page it goes on
@@ -161,8 +182,7 @@ void PageWriter::day_line(const DoseTime &dose)
 {
     const TextLine time = {{dose.time, DayTime}};
     const qreal column = advance({QStringLiteral("00:00"), DayTime}) + mm(4);
-    const QVector<TextLine> boxes
-        = wrap(QStringLiteral("— ") + dose.boxes.join(QStringLiteral(", ")), Day, width() - column);
+    const QVector<TextLine> boxes = box_lines(dose.boxes, width() - column);
     auto beside_time = [&](const TextLine &line) {
         return qMax(height(time), ascent(time) - ascent(line) + height(line));
     };

@@ -66,6 +66,7 @@ private:
     qreal height(const Cell &cell) const;
     qreal height(const QVector<Cell> &cells) const;
     QVector<Cell> take_lines(QVector<Cell> &cells, qreal room) const;
+    QVector<TextLine> box_lines(const QStringList &boxes, qreal width) const;
     void make_room(qreal needed);
     void draw(const TextLine &line, qreal x, qreal baseline);
     void row(const QVector<Column> &columns, const QVector<Cell> &cells, qreal row_height);

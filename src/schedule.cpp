@@ -163,13 +163,16 @@ QStringList schedule_warnings(const Schedule &s)
 // "HH:mm" sorts as the time of day it names.
 QVector<DoseTime> schedule_day(const Schedule &s)
 {
-    //: In place of a box's medicine name that was not given.
-    const QString unnamed = QCoreApplication::translate("Schedule", "(без названия)");
     QMap<QString, QStringList> boxes_at;
     for (int b = 0; b < s.boxes; ++b) {
-        const QString name = s.names.value(b).trimmed();
-        const QString box = QString::number(b + 1) + QLatin1Char(' ')
-            + (name.isEmpty() ? unnamed : s.names.value(b));
+        // Named as a box, or its number would read as a count of doses.
+        const QString name = s.names.value(b);
+        const QString number = QString::number(b + 1);
+        const QString box = name.trimmed().isEmpty()
+            //: One box in the printed day's list, %1 its number.
+            ? QCoreApplication::translate("Schedule", "ячейка %1").arg(number)
+            //: One box in the printed day's list: %1 its number, %2 its medicine.
+            : QCoreApplication::translate("Schedule", "ячейка %1: %2").arg(number, name);
         for (int c = 0; c < s.calls; ++c) {
             const int i = s.slot(b, c);
             if (!s.on[i] || !s.has_time(i))

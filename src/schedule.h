@@ -53,7 +53,7 @@ QStringList call_warnings(const Schedule &schedule, int box,
 QStringList name_warnings(const Schedule &schedule, int box);
 
 // One time of day of the printed day: "08:00" and the boxes whose calls
-// ring then, as "1 Аспирин", each box once and in box order.
+// ring then, as "ячейка 1: Аспирин", each box once and in box order.
 struct DoseTime
 {
     QString time;

@@ -39,26 +39,68 @@ static int round_to_5(int minutes)
     return rounded < MINUTES_PER_DAY ? rounded : rounded - 5;
 }
 
-std::vector<int> spread_minutes(int first, int last, int count)
+static bool is_time(int minutes)
 {
-    if (count < 1 || first < 0 || first >= MINUTES_PER_DAY || last < 0 || last >= MINUTES_PER_DAY)
-        return {};
+    return minutes >= 0 && minutes < MINUTES_PER_DAY;
+}
+
+static DayTimes refused(DayRefusal why)
+{
+    return {{}, why};
+}
+
+DayTimes spread_day(int first, int last, int count, int calls)
+{
+    if (count < 1 || !is_time(first) || !is_time(last))
+        return refused(DayRefusal::bad_value);
+    if (count > calls)
+        return refused(DayRefusal::too_many);
     if (count == 1)
-        return {round_to_5(first)};
+        return {{round_to_5(first)}, DayRefusal::none};
+    if (last == first)
+        return refused(DayRefusal::same_time);
+    const bool overnight = last < first;
+    const int span = overnight ? last + MINUTES_PER_DAY - first : last - first;
     // Five minutes apart at least, or rounding could make two times one.
-    if (last - first < 5 * (count - 1))
-        return {};
+    if (span < 5 * (count - 1))
+        return refused(DayRefusal::too_close);
     std::vector<int> out;
     const int steps = count - 1;
+    // Counted on from the first day's midnight; the times stay within 24
+    // hours of the first, so that the last never comes round to it.
+    int limit = MINUTES_PER_DAY;
+    int previous = -1;
     for (int k = 0; k < count; ++k) {
-        // first + (last - first) * k / steps, to the nearest 5 minutes.
-        const long exact = long(first) * steps + long(last - first) * k;
+        // first + span * k / steps, to the nearest 5 minutes.
+        const long exact = long(first) * steps + long(span) * k;
         int rounded = int((2 * exact + 5 * steps) / (10 * steps) * 5);
-        if (rounded >= MINUTES_PER_DAY)
-            rounded -= 5;
-        if (!out.empty() && rounded <= out.back())
-            return {};
-        out.push_back(rounded);
+        if (rounded >= limit)
+            rounded = limit - 5;
+        if (rounded <= previous)
+            return refused(DayRefusal::too_close);
+        if (k == 0 && overnight)
+            limit = rounded + MINUTES_PER_DAY;
+        previous = rounded;
+        out.push_back(rounded % MINUTES_PER_DAY);
     }
-    return out;
+    return {out, DayRefusal::none};
+}
+
+DayTimes every_hours(int first, int hours, int count, int calls)
+{
+    if (count < 1 || !is_time(first) || hours < 1 || hours > 23)
+        return refused(DayRefusal::bad_value);
+    if (count > calls)
+        return refused(DayRefusal::too_many);
+    if (60LL * hours * (count - 1) >= MINUTES_PER_DAY)
+        return refused(DayRefusal::past_a_day);
+    std::vector<int> out;
+    for (int k = 0; k < count; ++k)
+        out.push_back((first + k * hours * 60) % MINUTES_PER_DAY);
+    return {out, DayRefusal::none};
+}
+
+std::vector<int> spread_minutes(int first, int last, int count)
+{
+    return spread_day(first, last, count, count).minutes;
 }

@@ -214,7 +214,9 @@ void TestCommandLine::pdf_of_the_sample_settings()
 
     // The day first: the calls that are on, by time, each box once; the
     // 15:30 call is off, so it shows only in the table.
-    QVERIFY2(text.contains(QStringLiteral("\n09:30 — 1 Аспирин, 100 мг, 2 Витамин \"D\"\n")),
+    // Each box by its number and name, on as many lines as it takes.
+    QVERIFY2(flat.contains(QStringLiteral(
+                 "09:30 — ячейка 1: Аспирин, 100 мг; ячейка 2: Витамин \"D\" Ячейка")),
              qPrintable(text));
     QCOMPARE(text.count(QStringLiteral("15:30")), 1);
 

@@ -6,14 +6,19 @@
 // application object starts; QT_FONT_DPI stands in for the desktop's
 // setting (Xft.dpi on X11) on the offscreen platform.
 
-#include "main.h"
+#include "day_dialog.h"
 #include "language.h"
+#include "main.h"
+#include "schedule_window.h"
 #include "support.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -107,6 +112,63 @@ QList<Fit> item_fits(const QComboBox *combo)
     return fits;
 }
 
+// Every text of the N-a-day dialog with its longest refusal: the labels'
+// lines, the radio buttons' captions and the refusal's wrapped lines.
+QStringList day_dialog_clipped(DayDialog *dialog)
+{
+    QList<Fit> fits;
+    for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (!label->isVisible())
+            continue;
+        if (label->wordWrap()) {
+            const QString what = label->objectName() + QLatin1Char(' ') + label->text();
+            const QRect room = label->contentsRect();
+            fits.append({what + QStringLiteral(" lines"), label->heightForWidth(room.width()),
+                         room.height()});
+        } else {
+            fits += label_fits(label);
+        }
+    }
+    for (const QRadioButton *radio : dialog->findChildren<QRadioButton *>())
+        fits.append({radio->objectName() + QLatin1Char(' ') + radio->text(),
+                     radio->sizeHint().width(), radio->width()});
+    QStringList clipped;
+    for (const Fit &fit : fits)
+        if (fit.need > fit.room)
+            clipped << QStringLiteral("%1 (%2 > %3)").arg(fit.what).arg(fit.need).arg(fit.room);
+    printf("day_shown=%d\nday_measured=%d\n",
+           int(dialog->findChild<QLabel *>("problem")->isVisible()), int(fits.size()));
+    return clipped;
+}
+
+// Every 12 hours three times, refused with the longest reason the dialog
+// gives, from the schedule window's Ctrl+N as a user opens it.
+void report_day_dialog(QWidget *w)
+{
+    QTest::keyClick(w, Qt::Key_F2);
+    auto *schedule = w->findChild<ScheduleWindow *>();
+    if (!schedule || !show_active(schedule))
+        return;
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<DayDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->findChild<QSpinBox *>("count")->setValue(3);
+        dialog->findChild<QRadioButton *>("every")->setChecked(true);
+        dialog->findChild<QSpinBox *>("hours")->setValue(12);
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->isDefault())
+                button->click();
+        QApplication::processEvents();
+        printf("day_clipped=%s\n", day_dialog_clipped(dialog).join("; ").toUtf8().constData());
+        fflush(stdout);
+        dialog->reject();
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+    schedule->close();
+    show_active(w);
+}
+
 // In the child: how large the window is drawn, what the time editor shows
 // for 20:05, and every text that does not fit; then the window is closed as
 // a user would, saying "Да" and "Ok" to the save.
@@ -134,6 +196,8 @@ void report(QWidget *w)
 
     printf("language=%s\n", running_language().toUtf8().constData());
     fflush(stdout);
+    if (qEnvironmentVariableIsSet("VELLOMIN_DAY_DIALOG"))
+        report_day_dialog(w);
     const bool english = running_language() == QLatin1String("en");
     auto *answerer = new BoxAnswerer;
     answerer->then(BoxAnswerer::click(english ? QStringLiteral("Yes") : QStringLiteral("Да")))
@@ -157,6 +221,8 @@ class TestDisplay : public QObject
 private slots:
     void nothing_clipped_data();
     void nothing_clipped();
+    void day_dialog_refusal_fits_data();
+    void day_dialog_refusal_fits();
     void time_reads_the_same_everywhere_data();
     void time_reads_the_same_everywhere();
 
@@ -206,8 +272,7 @@ void TestDisplay::nothing_clipped()
     QFETCH(bool, style_sheet);
     QFETCH(QSize, drawn);
     QFETCH(bool, english);
-    const ProgramRun run
-        = start(style_sheet, {QStringLiteral("QT_FONT_DPI=%1").arg(dpi)}, english);
+    const ProgramRun run = start(style_sheet, {QStringLiteral("QT_FONT_DPI=%1").arg(dpi)}, english);
     QCOMPARE(run.exit_code, 0);
     QCOMPARE(run.out.value("language"), english ? QStringLiteral("en") : QStringLiteral("ru"));
     QCOMPARE(run.out.value("drawn"),
@@ -215,6 +280,34 @@ void TestDisplay::nothing_clipped()
     // 4 labels of 3 measures, 2 selectors of 254 items, 1440 times.
     QCOMPARE(run.out.value("measured").toInt(), 4 * 3 + 2 * 254 + 1440);
     QCOMPARE(run.out.value("clipped"), QString());
+}
+
+void TestDisplay::day_dialog_refusal_fits_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<bool>("style_sheet");
+    QTest::addColumn<bool>("english");
+    for (const int dpi : {96, 120, 144})
+        for (const bool sheet : {false, true})
+            QTest::addRow("%d dpi%s", dpi, sheet ? ", sample sheet" : "") << dpi << sheet << false;
+    QTest::newRow("English, 96 dpi, sample sheet") << 96 << true << true;
+    QTest::newRow("English, 144 dpi") << 144 << false << true;
+}
+
+// The reason shows whole, on as many lines as it takes.
+void TestDisplay::day_dialog_refusal_fits()
+{
+    QFETCH(int, dpi);
+    QFETCH(bool, style_sheet);
+    QFETCH(bool, english);
+    const ProgramRun run = start(
+        style_sheet, {QStringLiteral("QT_FONT_DPI=%1").arg(dpi), "VELLOMIN_DAY_DIALOG=1"}, english);
+    QCOMPARE(run.exit_code, 0);
+    QCOMPARE(run.out.value("day_shown"), QStringLiteral("1"));
+    // The refusal, the count's and the first time's labels, two radio buttons.
+    QCOMPARE(run.out.value("day_measured").toInt(), 1 + 2 * 3 + 2);
+    QVERIFY(run.out.contains("day_clipped"));
+    QCOMPARE(run.out.value("day_clipped"), QString());
 }
 
 void TestDisplay::time_reads_the_same_everywhere_data()

@@ -32,8 +32,10 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -501,19 +503,28 @@ void TestLanguageWalk::the_schedule_window()
     QVERIFY(saved != refused);
     seen << refused << saved;
 
-    bool day_seen = false;
+    int refusals_seen = 0;
     on_next_dialog<DayDialog>(w.data(), [&](DayDialog *dialog) {
         add_widget(seen, dialog);
-        child<QTimeEdit>(dialog, "first")->setTime(QTime(20, 0));
+        auto fill = [&] {
+            for (QPushButton *button : dialog->findChildren<QPushButton *>())
+                if (button->isDefault())
+                    button->click();
+            refusals_seen += child<QLabel>(dialog, "problem")->isVisibleTo(dialog);
+            add_widget(seen, dialog);
+        };
+        // Each reason the dialog can give: one time twice, too close, past
+        // a day.
         child<QTimeEdit>(dialog, "last")->setTime(QTime(8, 0));
-        for (QPushButton *button : dialog->findChildren<QPushButton *>())
-            if (button->isDefault())
-                button->click();
-        day_seen = child<QLabel>(dialog, "problem")->isVisibleTo(dialog);
-        add_widget(seen, dialog);
+        fill();
+        child<QTimeEdit>(dialog, "last")->setTime(QTime(8, 5));
+        fill();
+        child<QRadioButton>(dialog, "every")->setChecked(true);
+        child<QSpinBox>(dialog, "hours")->setValue(12);
+        fill();
     });
     press_key(window, table, Qt::Key_N, Qt::ControlModifier);
-    QVERIFY(day_seen);
+    QCOMPARE(refusals_seen, 3);
 
     BoxAnswerer answerer;
     answerer.then(read_and_press(seen, QDialogButtonBox::YesRole));

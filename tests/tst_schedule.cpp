@@ -147,36 +147,38 @@ void TestSchedule::day_in_time_order_data()
     QTest::addColumn<Day>("expected");
 
     QTest::newRow("a row per slot, by time") << make(2, 2)
-                                             << Day {{"08:00", "1 Лекарство 1"},
-                                                     {"09:00", "1 Лекарство 1"},
-                                                     {"10:00", "2 Лекарство 2"},
-                                                     {"11:00", "2 Лекарство 2"}};
+                                             << Day {{"08:00", "ячейка 1: Лекарство 1"},
+                                                     {"09:00", "ячейка 1: Лекарство 1"},
+                                                     {"10:00", "ячейка 2: Лекарство 2"},
+                                                     {"11:00", "ячейка 2: Лекарство 2"}};
     // Later boxes earlier in the day; one time shared by three boxes.
     Schedule s = make(3, 2);
     s.times = {at(20, 0), at(8, 0), at(8, 0), at(14, 0), at(7, 55), at(8, 0) + SECONDS_PER_DAY};
     QTest::newRow("grouped by time of day, earliest first")
         << s
-        << Day {{"07:55", "3 Лекарство 3"},
-                {"08:00", "1 Лекарство 1", "2 Лекарство 2", "3 Лекарство 3"},
-                {"14:00", "2 Лекарство 2"},
-                {"20:00", "1 Лекарство 1"}};
+        << Day {
+               {"07:55", "ячейка 3: Лекарство 3"},
+               {"08:00", "ячейка 1: Лекарство 1", "ячейка 2: Лекарство 2", "ячейка 3: Лекарство 3"},
+               {"14:00", "ячейка 2: Лекарство 2"},
+               {"20:00", "ячейка 1: Лекарство 1"}};
     s = make(2, 3);
     s.times[1] = s.times[0];
     s.times[2] = s.times[0];
-    QTest::newRow("a box's calls at one time: the box once") << s
-                                                             << Day {{"08:00", "1 Лекарство 1"},
-                                                                     {"11:00", "2 Лекарство 2"},
-                                                                     {"12:00", "2 Лекарство 2"},
-                                                                     {"13:00", "2 Лекарство 2"}};
+    QTest::newRow("a box's calls at one time: the box once")
+        << s
+        << Day {{"08:00", "ячейка 1: Лекарство 1"},
+                {"11:00", "ячейка 2: Лекарство 2"},
+                {"12:00", "ячейка 2: Лекарство 2"},
+                {"13:00", "ячейка 2: Лекарство 2"}};
     s = make(2, 2);
     s.on[0] = s.on[3] = false;
     s.set[2] = false;
     QTest::newRow("off calls and calls without a time left out")
-        << s << Day {{"09:00", "1 Лекарство 1"}};
+        << s << Day {{"09:00", "ячейка 1: Лекарство 1"}};
     s = make(2, 1);
     s.names = {QStringLiteral(" "), QStringLiteral("Vitamin D <1000 IU> & more")};
-    QTest::newRow("names as typed; none named so")
-        << s << Day {{"08:00", "1 (без названия)"}, {"09:00", "2 Vitamin D <1000 IU> & more"}};
+    QTest::newRow("names as typed; a box without one by its number")
+        << s << Day {{"08:00", "ячейка 1"}, {"09:00", "ячейка 2: Vitamin D <1000 IU> & more"}};
     s = make(2, 2);
     s.on.fill(false);
     QTest::newRow("nothing on") << s << Day();

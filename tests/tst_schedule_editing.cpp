@@ -76,6 +76,9 @@ private slots:
     void cells_read_alike_to_eye_and_screen_reader();
     void fill_a_day_data();
     void fill_a_day();
+    void fill_a_day_by_keys_data();
+    void fill_a_day_by_keys();
+    void fill_a_day_refuses_a_day_that_does_not_fit_data();
     void fill_a_day_refuses_a_day_that_does_not_fit();
     void copy_a_box_to_all_data();
     void copy_a_box_to_all();
@@ -565,24 +568,120 @@ void TestScheduleEditing::fill_a_day()
     QVERIFY(child<QCheckBox>(w.data(), "checkBox1")->isChecked());
 }
 
+// Keys for the day dialog, one word each: Tab, Down, Up, Return, Ctrl+A, or
+// the characters to type.
+static void press(const QStringList &keys)
+{
+    for (const QString &word : keys) {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY(target);
+        if (word == "Tab")
+            QTest::keyClick(target, Qt::Key_Tab);
+        else if (word == "Down")
+            QTest::keyClick(target, Qt::Key_Down);
+        else if (word == "Up")
+            QTest::keyClick(target, Qt::Key_Up);
+        else if (word == "Return")
+            QTest::keyClick(target, Qt::Key_Return);
+        else if (word == "Ctrl+A")
+            QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        else
+            QTest::keyClicks(target, word);
+    }
+}
+
+void TestScheduleEditing::fill_a_day_by_keys_data()
+{
+    // From the count: Tab to the first time, Tab to the choice of the last
+    // time or every so many hours (Down to the hours), Tab to its value.
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("cells"); // box 1's four calls after
+    QTest::newRow("20:00 to 08:00, past midnight")
+        << QStringList {"Ctrl+A", "3", "Tab", "2000", "Tab", "Tab", "0800", "Return"}
+        << QStringList {"20:00, вкл.", "02:00, вкл.", "08:00, вкл.", "не задано, выкл."};
+    QTest::newRow("every 8 hours, the last at midnight")
+        << QStringList {"Ctrl+A", "3", "Tab", "0800", "Tab", "Down", "Tab", "Ctrl+A", "8", "Return"}
+        << QStringList {"08:00, вкл.", "16:00, вкл.", "00:00, вкл.", "не задано, выкл."};
+    QTest::newRow("every 5 hours from 21:30, four")
+        << QStringList {"Tab", "2130", "Tab", "Down", "Tab", "Ctrl+A", "5", "Return"}
+        << QStringList {"21:30, вкл.", "02:30, вкл.", "07:30, вкл.", "12:30, вкл."};
+}
+
+// Filled by keys alone, past midnight too: the box's first calls take the
+// times in call order and go on; the others go off, keeping their times.
+void TestScheduleEditing::fill_a_day_by_keys()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, cells);
+    start(settings(2, 4));
+    QVERIFY(open());
+    QCOMPARE(table()->currentIndex().row(), 0);
+    const QVector<unsigned int> others = u_time.mid(4);
+    fill_a_day_by([&](DayDialog *dialog) {
+        QVERIFY(dialog->findChild<QSpinBox *>("count")->hasFocus());
+        press(keys);
+    });
+    QVERIFY(!QApplication::activeModalWidget());
+    QStringList got;
+    for (int c = 0; c < 4; ++c)
+        got << cell(0, 2 + c);
+    QCOMPARE(got, cells);
+    QCOMPARE(u_time.mid(4), others);
+    QCOMPARE(drug_name[0], QStringLiteral("Aspirin"));
+}
+
+void TestScheduleEditing::fill_a_day_refuses_a_day_that_does_not_fit_data()
+{
+    QTest::addColumn<QStringList>("keys"); // end in the field the reason is about
+    QTest::addColumn<QString>("why");
+    QTest::newRow("first is last")
+        << QStringList {"Ctrl+A", "2", "Tab", "0800", "Tab", "Tab", "0800", "Return"}
+        << "Первый и последний приём в одно время: для 2 раз в день нужно разное время.";
+    QTest::newRow("less than 5 minutes a gap")
+        << QStringList {"Ctrl+A", "2", "Tab", "2358", "Tab", "Tab", "0001", "Return"}
+        << "Последний приём должен быть позже первого, не меньше чем на 5 минут на каждый "
+           "промежуток: для 2 раз — на 5 мин.";
+    QTest::newRow("every 12 hours, three: past a day")
+        << QStringList {"Ctrl+A", "3", "Tab", "Tab", "Tab", "Down", "Tab", "Ctrl+A", "12", "Return"}
+        << "С промежутком в 12 ч в сутки помещается не больше 2 раз: последний приём должен "
+           "быть меньше чем через 24 ч после первого.";
+}
+
+// A refused day keeps the dialog open and says why, whole, to the eye and
+// as the field's description to a screen reader; changing that field takes
+// the reason away. Nothing is filled, not even in part.
 void TestScheduleEditing::fill_a_day_refuses_a_day_that_does_not_fit()
 {
+    QFETCH(QStringList, keys);
+    QFETCH(QString, why);
+    start(settings(2, 3));
     QVERIFY(open());
     const State before = State::now();
-    bool stayed = false;
-    QString why;
+    const QStringList cells = {cell(0, 2), cell(0, 3), cell(0, 4)};
+    bool stayed = false, shown = false, gone = false;
+    QString said, described, after;
     fill_a_day_by([&](DayDialog *dialog) {
-        dialog->findChild<QTimeEdit *>("first")->setTime(QTime(20, 0));
-        dialog->findChild<QTimeEdit *>("last")->setTime(QTime(8, 0));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        press(keys);
+        auto *problem = dialog->findChild<QLabel *>("problem");
         stayed = dialog->isVisible();
-        why = dialog->findChild<QLabel *>("problem")->text();
+        shown = problem->isVisibleTo(dialog);
+        said = problem->text();
+        QVERIFY(QApplication::focusWidget());
+        described = QApplication::focusWidget()->accessibleDescription();
+        press({"Up"});
+        gone = problem->isHidden();
+        after = QApplication::focusWidget()->accessibleDescription();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     });
     QVERIFY(stayed);
-    QVERIFY2(why.contains(QStringLiteral("позже первого")), qPrintable(why));
+    QVERIFY(shown);
+    QCOMPARE(said, why);
+    QCOMPARE(described, why);
+    QVERIFY(gone);
+    QCOMPARE(after, QString());
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(State::now() == before);
+    QCOMPARE((QStringList {cell(0, 2), cell(0, 3), cell(0, 4)}), cells);
 }
 
 void TestScheduleEditing::copy_a_box_to_all_data()
@@ -793,17 +892,17 @@ void TestScheduleEditing::a_change_redraws_its_cells_once_data()
     // "row,column-row,column", one signal each.
     QTest::addColumn<QString>("change");
     QTest::addColumn<QStringList>("redrawn");
-    QTest::newRow("time typed") << "time typed" << QStringList{"0,2-0,2"};
-    QTest::newRow("name typed") << "name typed" << QStringList{"1,1-1,1"};
+    QTest::newRow("time typed") << "time typed" << QStringList {"0,2-0,2"};
+    QTest::newRow("name typed") << "name typed" << QStringList {"1,1-1,1"};
     QTest::newRow("name typed, box shown in main")
-        << "name typed, box shown in main" << QStringList{"0,1-0,1"};
-    QTest::newRow("space") << "space" << QStringList{"0,3-0,3"};
-    QTest::newRow("filled day") << "filled day" << QStringList{"0,2-0,3"};
-    QTest::newRow("copied to all") << "copied to all" << QStringList{"0,2-1,3"};
-    QTest::newRow("main: time stepped") << "main: time stepped" << QStringList{"0,2-0,2"};
-    QTest::newRow("main: switch clicked") << "main: switch clicked" << QStringList{"0,2-0,2"};
-    QTest::newRow("main: name key") << "main: name key" << QStringList{"0,1-0,1"};
-    QTest::newRow("main: window hidden") << "main: window hidden" << QStringList{};
+        << "name typed, box shown in main" << QStringList {"0,1-0,1"};
+    QTest::newRow("space") << "space" << QStringList {"0,3-0,3"};
+    QTest::newRow("filled day") << "filled day" << QStringList {"0,2-0,3"};
+    QTest::newRow("copied to all") << "copied to all" << QStringList {"0,2-1,3"};
+    QTest::newRow("main: time stepped") << "main: time stepped" << QStringList {"0,2-0,2"};
+    QTest::newRow("main: switch clicked") << "main: switch clicked" << QStringList {"0,2-0,2"};
+    QTest::newRow("main: name key") << "main: name key" << QStringList {"0,1-0,1"};
+    QTest::newRow("main: window hidden") << "main: window hidden" << QStringList {};
 }
 
 // The table redraws what a change touched, and only once, wherever it was
@@ -827,7 +926,8 @@ void TestScheduleEditing::a_change_redraws_its_cells_once()
         table()->setCurrentIndex(at(0, 3));
         key(Qt::Key_Space);
     } else if (change == "filled day") {
-        fill_a_day_by([](DayDialog *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+        fill_a_day_by(
+            [](DayDialog *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
     } else if (change == "copied to all") {
         key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(answerer.boxes.size(), 1);

@@ -170,6 +170,7 @@ private slots:
     void off_calls_are_struck_through_and_spelled_out_data();
     void off_calls_are_struck_through_and_spelled_out();
     void the_day_comes_first_in_large_type();
+    void many_boxes_at_one_time_wrap_between_boxes();
     void big_tables_go_on_over_pages_with_their_header();
     void margins_from_the_paper_edge_data();
     void margins_from_the_paper_edge();
@@ -337,11 +338,48 @@ void TestSchedulePrint::the_day_comes_first_in_large_type()
     QCOMPARE(large, QStringList({"08:00", "14:00", "20:00"}));
     QVERIFY(runs.first().text.startsWith(QStringLiteral("Расписание приёма лекарств, 15.01.2026")));
     const QString before_table = all_text(runs.mid(0, header));
-    QVERIFY2(before_table.contains(QStringLiteral("08:00— 1 Лекарство 1, 2 Лекарство 2")),
+    // Each box by its number and name, whichever line the entry wraps onto.
+    const QString flat = without_spaces(before_table);
+    QVERIFY2(flat.contains(without_spaces("08:00— ячейка 1: Лекарство 1; ячейка 2: Лекарство 2")),
              qPrintable(before_table));
-    QVERIFY2(before_table.contains(QStringLiteral("20:00— 1 Лекарство 1, 3 Лекарство 3")),
+    QVERIFY2(flat.contains(without_spaces("20:00— ячейка 1: Лекарство 1; ячейка 3: Лекарство 3")),
              qPrintable(before_table));
     QVERIFY2(!before_table.contains(QStringLiteral("06:00")), qPrintable(before_table));
+}
+
+// Six boxes at 08:00 take more than a line: each line starts with a box,
+// never with a number that would read as a count of doses.
+void TestSchedulePrint::many_boxes_at_one_time_wrap_between_boxes()
+{
+    Schedule s = make(6, 1);
+    s.times.fill(at(8, 0));
+    s.names[3] = QStringLiteral("Витамин D3 2000 МЕ");
+    const QVector<Run> runs = printed(s);
+    int time = -1;
+    for (int i = 0; i < runs.size() && time < 0; ++i)
+        if (runs[i].text == QStringLiteral("08:00"))
+            time = i;
+    QVERIFY(time >= 0);
+    // A line may be drawn in pieces, one per script.
+    QStringList lines;
+    for (int i = time + 1; i < runs.size() && runs[i].font == runs[time + 1].font; ++i) {
+        if (i > time + 1 && runs[i].baseline == runs[i - 1].baseline)
+            lines.last() += runs[i].text;
+        else
+            lines << runs[i].text;
+    }
+    QVERIFY2(lines.size() > 1, qPrintable(lines.join('|')));
+    const QRegularExpression box(
+        QStringLiteral("^(— )?ячейка \\d: [^;]+(; ячейка \\d: [^;]+)*;?$"));
+    for (int i = 0; i < lines.size(); ++i) {
+        QVERIFY2(box.match(lines[i]).hasMatch(), qPrintable(lines.join('|')));
+        QCOMPARE(lines[i].endsWith(';'), i + 1 < lines.size());
+    }
+    QCOMPARE(
+        lines.join(' '),
+        QStringLiteral("— ячейка 1: Лекарство 1; ячейка 2: Лекарство 2; ячейка 3: Лекарство 3; "
+                       "ячейка 4: Витамин D3 2000 МЕ; ячейка 5: Лекарство 5; ячейка 6: "
+                       "Лекарство 6"));
 }
 
 void TestSchedulePrint::big_tables_go_on_over_pages_with_their_header()

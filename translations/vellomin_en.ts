@@ -111,12 +111,42 @@
     </message>
     <message>
         <source>Последний приём:</source>
+        <extracomment>Chooses times spread evenly from the first dose to this one.</extracomment>
         <translation>Last dose:</translation>
     </message>
     <message>
         <source>Последний приём должен быть позже первого, не меньше чем на 5 минут на каждый промежуток: для %1 раз — на %2 мин.</source>
         <extracomment>%1 is two or more doses a day, %2 the minutes that they need.</extracomment>
         <translation>The last dose must come later than the first, by at least 5 minutes for each interval: %2 min for %1 doses.</translation>
+    </message>
+    <message>
+        <source>Каждые:</source>
+        <extracomment>Chooses a dose every so many hours from the first; the hours follow.</extracomment>
+        <translation>Every:</translation>
+    </message>
+    <message>
+        <source> ч</source>
+        <extracomment>After the number of hours between two doses.</extracomment>
+        <translation> h</translation>
+    </message>
+    <message>
+        <source>Приёмов в день не может быть больше, чем сигналов в ячейке: %1.</source>
+        <extracomment>%1 is the number of calls of the box.</extracomment>
+        <translation>There cannot be more doses a day than the box has calls: %1.</translation>
+    </message>
+    <message>
+        <source>Первый и последний приём в одно время: для %1 раз в день нужно разное время.</source>
+        <extracomment>%1 is two or more doses a day.</extracomment>
+        <translation>The first and the last dose are at the same time: %1 doses a day need different times.</translation>
+    </message>
+    <message>
+        <source>С промежутком в %1 ч в сутки помещается не больше %2 раз: последний приём должен быть меньше чем через 24 ч после первого.</source>
+        <extracomment>%1 is the hours between two doses, %2 how many doses fit then.</extracomment>
+        <translation>With %1 h between doses, at most %2 doses fit in a day: the last dose must come less than 24 hours after the first.</translation>
+    </message>
+    <message>
+        <source>Эти значения не подходят: проверьте время и число приёмов.</source>
+        <translation>These values do not fit: check the times and the number of doses.</translation>
     </message>
 </context>
 <context>
@@ -421,11 +451,6 @@
         <translation>Box %1 (“%2”): no call is on.</translation>
     </message>
     <message>
-        <source>(без названия)</source>
-        <extracomment>In place of a box&apos;s medicine name that was not given.</extracomment>
-        <translation>(no name)</translation>
-    </message>
-    <message>
         <source>Ячейка</source>
         <translation>Box</translation>
     </message>
@@ -450,6 +475,16 @@
         <source>Ячейка %1, сигнал %2: в окне %3, в устройстве %4</source>
         <extracomment>%3 and %4 are each a time, or a date and a time, or &quot;выкл.&quot;.</extracomment>
         <translation>Box %1, call %2: %3 in the window, %4 in the device</translation>
+    </message>
+    <message>
+        <source>ячейка %1</source>
+        <extracomment>One box in the printed day&apos;s list, %1 its number.</extracomment>
+        <translation>box %1</translation>
+    </message>
+    <message>
+        <source>ячейка %1: %2</source>
+        <extracomment>One box in the printed day&apos;s list: %1 its number, %2 its medicine.</extracomment>
+        <translation>box %1: %2</translation>
     </message>
 </context>
 <context>
