@@ -63,12 +63,13 @@ void show_help()
         QT_TRANSLATE_NOOP("WidgetMenu", "Сигналы повторяются каждый день."),
         QT_TRANSLATE_NOOP("WidgetMenu",
                           "F1 — справка, F2 — расписание, Ctrl+S — сохранить в settings.cfg без "
-                          "устройства. Правая кнопка мыши на окне — меню."),
+                          "устройства, Ctrl+Z и Ctrl+Y — отменить и повторить. Правая кнопка "
+                          "мыши на окне — меню."),
         QT_TRANSLATE_NOOP("WidgetMenu",
                           "В расписании наберите время (8, 14, 930, 9:30) или название прямо в "
-                          "ячейке. Tab, Shift+Tab — дальше, назад; пробел — вкл./выкл.; Delete — "
-                          "выкл.; Enter — к сигналу; Esc — закрыть; Ctrl+N — N раз в день; "
-                          "Ctrl+Shift+C — время во все ячейки."),
+                          "ячейке или после двойного щелчка. Tab, Shift+Tab — дальше, назад; "
+                          "пробел — вкл./выкл.; Delete — выкл.; Enter — к сигналу; Esc — закрыть; "
+                          "Ctrl+N — N раз в день; Ctrl+Shift+C — время во все ячейки."),
     };
     QStringList p;
     for (const char *paragraph : paragraphs)

@@ -1064,14 +1064,6 @@ Nobody gave them a time, and as they are they cannot be written to the device or
         <translation>The calls repeat every day.</translation>
     </message>
     <message>
-        <source>F1 — справка, F2 — расписание, Ctrl+S — сохранить в settings.cfg без устройства. Правая кнопка мыши на окне — меню.</source>
-        <translation>F1 — help, F2 — schedule, Ctrl+S — save to settings.cfg without the device. Right-click on the window — the menu.</translation>
-    </message>
-    <message>
-        <source>В расписании наберите время (8, 14, 930, 9:30) или название прямо в ячейке. Tab, Shift+Tab — дальше, назад; пробел — вкл./выкл.; Delete — выкл.; Enter — к сигналу; Esc — закрыть; Ctrl+N — N раз в день; Ctrl+Shift+C — время во все ячейки.</source>
-        <translation>In the schedule, type a time (8, 14, 930, 9:30) or a name right into the cell. Tab, Shift+Tab — next, back; Space — on/off; Delete — off; Enter — go to the call; Esc — close; Ctrl+N — N times a day; Ctrl+Shift+C — the times to every box.</translation>
-    </message>
-    <message>
         <source>Расписание…</source>
         <translation>Schedule…</translation>
     </message>
@@ -1086,6 +1078,14 @@ Nobody gave them a time, and as they are they cannot be written to the device or
     <message>
         <source>Справка</source>
         <translation>Help</translation>
+    </message>
+    <message>
+        <source>F1 — справка, F2 — расписание, Ctrl+S — сохранить в settings.cfg без устройства, Ctrl+Z и Ctrl+Y — отменить и повторить. Правая кнопка мыши на окне — меню.</source>
+        <translation>F1 — help, F2 — schedule, Ctrl+S — save to settings.cfg without the device, Ctrl+Z and Ctrl+Y — undo and redo. Right-click on the window — the menu.</translation>
+    </message>
+    <message>
+        <source>В расписании наберите время (8, 14, 930, 9:30) или название прямо в ячейке или после двойного щелчка. Tab, Shift+Tab — дальше, назад; пробел — вкл./выкл.; Delete — выкл.; Enter — к сигналу; Esc — закрыть; Ctrl+N — N раз в день; Ctrl+Shift+C — время во все ячейки.</source>
+        <translation>In the schedule, type a time (8, 14, 930, 9:30) or a name right into the cell, or after a double-click. Tab, Shift+Tab — next, back; Space — on/off; Delete — off; Enter — go to the call; Esc — close; Ctrl+N — N times a day; Ctrl+Shift+C — the times to every box.</translation>
     </message>
 </context>
 </TS>
