@@ -3,6 +3,8 @@
 // The main window's widgets that the schedule window and the commands read
 // and drive, looked up by name in one place.
 
+#include <QPointer>
+
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
@@ -25,7 +27,7 @@ struct MainForm
     QAbstractButton *save_all = nullptr;
     QAbstractButton *clear_name = nullptr;
     // The steps that undo and redo take, one history for both windows.
-    ScheduleHistory *history = nullptr;
+    QPointer<ScheduleHistory> history;
 };
 
 MainForm main_form(QWidget *main);

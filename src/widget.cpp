@@ -74,6 +74,10 @@ Widget::Widget(QWidget *parent)
 
 Widget::~Widget()
 {
+    // The fields emit their last signals while they are destroyed, when
+    // this window is no longer one: the history follows none of them.
+    delete history;
+    history = nullptr;
     if (hid::close_device(DevHandle))
         qDebug("Device closed");
     DevHandle = nullptr;

@@ -61,6 +61,7 @@ private slots:
     void init();
     void cleanup();
     void whole_day_by_keys();
+    void an_ordinary_day_in_ten_keys();
     void typed_time_switches_the_call_on();
     void warnings_that_appear_hide_no_row();
     void refused_entries_change_nothing_data();
@@ -238,6 +239,43 @@ void TestScheduleEditing::whole_day_by_keys()
     QVERIFY(child<QCheckBox>(w.data(), "checkBox1")->isChecked());
     QCOMPARE(child<QLineEdit>(w.data(), "lineEdit1")->text(), names[0]);
     QVERIFY(!overview->findChild<QLabel *>("warnings")->isVisible());
+}
+
+// Four names, then one box's day spread and copied to every box, saved.
+void TestScheduleEditing::an_ordinary_day_in_ten_keys()
+{
+    start("[General]\nNUM_BOX=4\nNUM_BOX_CALL=3\n");
+    const QStringList names = {"Аспирин", "Метформин", "Витамин D", "Омега-3"};
+    QVERIFY(open());
+    key(Qt::Key_Left);
+    for (const QString &name : names) {
+        type(name);
+        if (name != names.last())
+            key(Qt::Key_Down);
+    }
+    // 08:00 to 20:00, three times, as the dialog starts.
+    fill_a_day_by([this](DayDialog *) { key(Qt::Key_Return); });
+    QVERIFY(show_active(overview));
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::enter()); // Да
+    key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(answerer.boxes.size(), 1);
+    QVERIFY(show_active(overview));
+    key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(keys + 1, 10); // and the Enter that answered the question
+
+    QVERIFY2(status().startsWith(QStringLiteral("Сохранено в settings.cfg, ")),
+             qPrintable(status()));
+    QSettings file("settings.cfg", QSettings::IniFormat);
+    for (int b = 0; b < 4; ++b) {
+        QCOMPARE(file.value(QStringLiteral("names/name%1").arg(b + 1)).toString(), names[b]);
+        for (int c = 0; c < 3; ++c) {
+            const int i = b * 3 + c;
+            QCOMPARE(time_of(u_time[i]), QTime(8 + 6 * c, 0));
+            QCOMPARE(file.value(QStringLiteral("used/use%1").arg(i + 1)).toInt(), 1);
+            QCOMPARE(file.value(QStringLiteral("times/time%1").arg(i + 1)).toUInt(), u_time[i]);
+        }
+    }
 }
 
 void TestScheduleEditing::typed_time_switches_the_call_on()
