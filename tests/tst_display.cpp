@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
@@ -149,10 +150,13 @@ void report_day_dialog(QWidget *w)
     auto *schedule = w->findChild<ScheduleWindow *>();
     if (!schedule || !show_active(schedule))
         return;
-    QTimer::singleShot(0, [] {
+    // Polled: under the sanitizers the dialog takes a while to come up.
+    auto *poll = new QTimer(schedule);
+    QObject::connect(poll, &QTimer::timeout, [poll] {
         auto *dialog = qobject_cast<DayDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
+        poll->stop();
         dialog->findChild<QSpinBox *>("count")->setValue(3);
         dialog->findChild<QRadioButton *>("every")->setChecked(true);
         dialog->findChild<QSpinBox *>("hours")->setValue(12);
@@ -164,7 +168,8 @@ void report_day_dialog(QWidget *w)
         fflush(stdout);
         dialog->reject();
     });
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+    poll->start(10);
+    QTest::keyClick(schedule->findChild<QTableView *>(), Qt::Key_N, Qt::ControlModifier);
     schedule->close();
     show_active(w);
 }
