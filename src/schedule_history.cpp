@@ -30,15 +30,22 @@ void ScheduleHistory::apply(const State &state)
 // without a time whatever minute it shows: neither is an edit. A time is
 // compared by its time of day, and only where the numbers differ, since
 // each time of day asks the system's time zone.
-bool ScheduleHistory::same(const State &a, const State &b)
+static bool same_times(const QVector<unsigned int> &a, const QVector<unsigned int> &b,
+                       const QVector<unsigned char> &set)
 {
-    if (a.names != b.names || a.on != b.on || a.set != b.set || a.times.size() != b.times.size())
+    if (a.size() != b.size())
         return false;
-    for (int i = 0; i < a.times.size(); ++i) {
-        if (a.set[i] && a.times[i] != b.times[i] && time_text(a.times[i]) != time_text(b.times[i]))
+    for (int i = 0; i < a.size(); ++i) {
+        if (set[i] && a[i] != b[i] && time_text(a[i]) != time_text(b[i]))
             return false;
     }
     return true;
+}
+
+bool ScheduleHistory::same(const State &a, const State &b)
+{
+    return a.names == b.names && a.on == b.on && a.set == b.set
+        && same_times(a.times, b.times, a.set);
 }
 
 QString ScheduleHistory::describe(const State &before, const State &after)
@@ -46,9 +53,7 @@ QString ScheduleHistory::describe(const State &before, const State &after)
     if (before.names != after.names)
         //: An undo step: a medicine name typed.
         return tr("ввод названия");
-    if (before.set != after.set
-        || !same({before.times, before.on, before.set, {}},
-                 {after.times, before.on, before.set, {}}))
+    if (before.set != after.set || !same_times(before.times, after.times, before.set))
         //: An undo step: a time of day typed.
         return tr("ввод времени");
     //: An undo step: a call switched on or off.
