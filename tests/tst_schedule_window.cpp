@@ -47,6 +47,7 @@ private slots:
     void context_menu_opens_the_schedule();
     void follows_every_edit();
     void shows_warnings_only_when_there_are_some();
+    void main_menu_saves_the_file();
     void double_click_goes_to_the_slot();
     void keyboard_moves_selects_and_closes();
     void verify_finds_the_saved_schedule();
@@ -163,6 +164,7 @@ void TestScheduleWindow::context_menu_offers_the_commands()
     QList<MenuItem> items = right_click();
     // After a separator, the language's submenu.
     const QStringList texts = {"Расписание…",
+                               "Сохранить в файл\tCtrl+S",
                                "Печать расписания…",
                                "Проверить устройство…",
                                "Справка",
@@ -171,11 +173,11 @@ void TestScheduleWindow::context_menu_offers_the_commands()
     QCOMPARE(items.size(), texts.size());
     for (int i = 0; i < texts.size(); ++i) {
         QCOMPARE(items[i].text, texts[i]);
-        QCOMPARE(items[i].enabled, i != 2); // no device yet
+        QCOMPARE(items[i].enabled, i != 3); // no device yet
     }
     connect_device();
     items = right_click();
-    QVERIFY(items.value(2).enabled);
+    QVERIFY(items.value(3).enabled);
 }
 
 void TestScheduleWindow::context_menu_opens_the_schedule()
@@ -232,6 +234,26 @@ void TestScheduleWindow::shows_warnings_only_when_there_are_some()
                  QStringLiteral("Ячейка 2, сигнал 1: сигнал включён, но время не задано.")),
              qPrintable(warnings->text()));
     QVERIFY(warnings->text().contains(QStringLiteral("Ячейка 2: включён сигнал 1, но название")));
+}
+
+// The menu's entry does what Ctrl+S does, which still works: the keys are
+// taken once.
+void TestScheduleWindow::main_menu_saves_the_file()
+{
+    auto *name = child<QLineEdit>("lineEdit1");
+    name->setFocus();
+    name->selectAll();
+    type_text(name, QStringLiteral("Iod"));
+    QVERIFY(!read_settings().contains("Iod"));
+    right_click(QStringLiteral("Сохранить в файл\tCtrl+S"));
+    QTRY_VERIFY(read_settings().contains("name1=Iod"));
+    // The menu has gone, and the window has the keys again.
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.data()));
+    type_text(name, QStringLiteral("ine"));
+    QTest::keyClick(name, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(read_settings().contains("name1=Iodine"));
 }
 
 void TestScheduleWindow::double_click_goes_to_the_slot()

@@ -958,5 +958,9 @@ has no %2.</translation>
         <source>Справка</source>
         <translation>Help</translation>
     </message>
+    <message>
+        <source>Сохранить в файл</source>
+        <translation>Save to file</translation>
+    </message>
 </context>
 </TS>
