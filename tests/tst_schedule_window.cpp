@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
@@ -47,6 +48,8 @@ private slots:
     void context_menu_opens_the_schedule();
     void follows_every_edit();
     void shows_warnings_only_when_there_are_some();
+    void rows_stay_where_they_are_as_warnings_come_and_go();
+    void table_menu_in_the_window_font();
     void main_menu_saves_the_file();
     void double_click_goes_to_the_slot();
     void keyboard_moves_selects_and_closes();
@@ -234,6 +237,131 @@ void TestScheduleWindow::shows_warnings_only_when_there_are_some()
                  QStringLiteral("Ячейка 2, сигнал 1: сигнал включён, но время не задано.")),
              qPrintable(warnings->text()));
     QVERIFY(warnings->text().contains(QStringLiteral("Ячейка 2: включён сигнал 1, но название")));
+}
+
+// Right-clicks the window at `at` as the window system delivers it, and,
+// once the menu is up, picks `pick` or closes it. Gives the menu's font
+// and actions as they were while it was up.
+struct SeenMenu
+{
+    QFont font;
+    QStringList actions;
+};
+
+static SeenMenu right_click_at(QWidget *window, QPoint at, const QString &pick = {})
+{
+    SeenMenu seen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        timer.stop();
+        seen.font = menu->font();
+        QAction *picked = nullptr;
+        for (QAction *a : menu->actions()) {
+            seen.actions << a->text();
+            if (a->text() == pick)
+                picked = a;
+        }
+        menu->close();
+        if (picked)
+            picked->trigger();
+    });
+    timer.start(5);
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at);
+    QTest::qWait(20);
+    return seen;
+}
+
+// Warnings take their room below the table: a row stays where it was on
+// the screen, the table keeps every row in sight, and the window gives the
+// room back when they go. A click aimed at a row after they came hits it.
+void TestScheduleWindow::rows_stay_where_they_are_as_warnings_come_and_go()
+{
+    QVERIFY(open_by_f2());
+    QVERIFY(show_active(overview));
+    auto *table = overview->findChild<QTableView *>("table");
+    const QAbstractItemModel *model = table->model();
+    auto *warnings = overview->findChild<QLabel *>("warnings");
+    const auto on_screen = [&](int row) {
+        return table->viewport()->mapToGlobal(table->visualRect(model->index(row, 0)).topLeft());
+    };
+    // Where a box's name shows in the window.
+    const auto name_at = [&](int row) {
+        return table->viewport()->mapTo(overview, table->visualRect(model->index(row, 1)).center());
+    };
+    const auto all_rows_show = [&] {
+        const int last = model->rowCount() - 1;
+        return table->rowViewportPosition(last) + table->rowHeight(last)
+            <= table->viewport()->height()
+            && table->verticalScrollBar()->maximum() == 0;
+    };
+    table->setCurrentIndex(model->index(1, 2));
+    QApplication::processEvents();
+    const QPoint first = on_screen(0), current = on_screen(1), box_1 = name_at(0);
+    const int height = overview->height();
+    QVERIFY(warnings->isHidden());
+    QVERIFY(all_rows_show());
+
+    // Box 2's calls on with no time and no name, box 1's two at one time.
+    QVERIFY(table->model()->setData(model->index(0, 3), QStringLiteral("8:30"), Qt::EditRole));
+    QTest::keyClick(table, Qt::Key_Space);
+    table->setCurrentIndex(model->index(1, 3));
+    QTest::keyClick(table, Qt::Key_Space);
+    QApplication::processEvents();
+    QVERIFY(warnings->isVisible());
+    QCOMPARE(warnings->text().count(QStringLiteral("• ")), 4);
+    QCOMPARE(on_screen(0), first);
+    QCOMPARE(on_screen(1), current);
+    QVERIFY(all_rows_show());
+    QCOMPARE(warnings->visibleRegion(), QRegion(warnings->rect()));
+    // Its buttons alone are wider than this small screen; downwards it fits.
+    QVERIFY(overview->frameGeometry().bottom() <= overview->screen()->availableGeometry().bottom());
+    QVERIFY(overview->height() > height);
+
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click(QStringLiteral("Нет")));
+    right_click_at(overview, box_1, QStringLiteral("Скопировать время во все ячейки"));
+    QTRY_COMPARE(answerer.boxes.size(), 1);
+    QVERIFY2(answerer.boxes[0].text.startsWith(QStringLiteral("Время и вкл./выкл. ячейки 1 ")),
+             qPrintable(answerer.boxes[0].text));
+
+    // Gone again: no band is left where they were.
+    table->setCurrentIndex(model->index(1, 2));
+    QTest::keyClick(table, Qt::Key_Delete);
+    table->setCurrentIndex(model->index(1, 3));
+    QTest::keyClick(table, Qt::Key_Delete);
+    table->setCurrentIndex(model->index(0, 3));
+    QTest::keyClick(table, Qt::Key_Delete);
+    QApplication::processEvents();
+    QVERIFY2(warnings->isHidden(), qPrintable(warnings->text()));
+    QCOMPARE(on_screen(0), first);
+    QCOMPARE(on_screen(1), current);
+    QCOMPARE(overview->height(), height);
+}
+
+// Built afresh at each request, of the table's actions as they are then,
+// in the window's font rather than the toolkit's small one.
+void TestScheduleWindow::table_menu_in_the_window_font()
+{
+    QVERIFY(open_by_f2());
+    QVERIFY(show_active(overview));
+    auto *table = overview->findChild<QTableView *>("table");
+    const QRect cell = table->visualRect(table->model()->index(1, 2));
+    const QPoint at = table->viewport()->mapTo(overview, cell.center());
+    QCOMPARE(right_click_at(overview, at).actions.size(), 3);
+    table->addAction(new QAction(QStringLiteral("later"), table));
+    const SeenMenu seen = right_click_at(overview, at);
+    QStringList actions;
+    for (QAction *a : table->actions())
+        actions << a->text();
+    QCOMPARE(seen.actions, actions);
+    QCOMPARE(seen.actions.value(0), QStringLiteral("N раз в день…"));
+    QCOMPARE(seen.actions.last(), QStringLiteral("later"));
+    QCOMPARE(seen.font.pointSize(), table->font().pointSize());
+    QCOMPARE(seen.font.pointSize(), 16);
+    QCOMPARE(table->currentIndex().row(), 1);
 }
 
 // The menu's entry does what Ctrl+S does, which still works: the keys are
