@@ -108,6 +108,9 @@ QHBoxLayout *ScheduleWindow::build_buttons()
     auto *save = new QPushButton(tr("Сохранить в файл"), this);
     save->setObjectName(QStringLiteral("save"));
     save->setToolTip(tr("Ctrl+S: сохранить в settings.cfg, без устройства"));
+    // A click must not take the focus from an entry still open: its
+    // refusal would drop it, and the rest would be saved without it.
+    save->setFocusPolicy(Qt::TabFocus);
     auto *print = new QPushButton(tr("Печать расписания…"), this);
     auto *close = new QPushButton(tr("Закрыть"), this);
     verify->setObjectName(QStringLiteral("verify"));
@@ -372,17 +375,38 @@ QSize ScheduleWindow::wanted_size(int *room_for_warnings)
 // The status line: what was saved, or why an entry was refused.
 void ScheduleWindow::show_status(const QString &text)
 {
+    refusal_shown.clear();
+    if (status->text() == text)
+        return;
     status->setText(text);
     // A hint that wraps must not push rows of the table out of sight.
     if (status->heightForWidth(status->width()) > status->height())
         fit_to_table();
 }
 
+// Why an entry was refused, for as long as the entry stays open.
+void ScheduleWindow::show_refusal(const QString &text)
+{
+    show_status(text);
+    refusal_shown = text;
+}
+
+void ScheduleWindow::drop_refusal()
+{
+    if (!refusal_shown.isEmpty())
+        show_status(QString());
+}
+
 bool ScheduleWindow::save_file()
 {
     // An entry still being typed goes in first, unless it is refused.
-    if (!delegate->finish_edit())
+    if (!delegate->finish_edit()) {
+        const QString why = refusal_shown;
+        //: %1 says why the entry still open in the table was refused.
+        show_refusal(tr("settings.cfg не сохранён: %1").arg(why));
+        refusal_shown = why;
         return false;
+    }
     if (!static_cast<Widget *>(main)->save_file()) {
         show_status(tr("settings.cfg не сохранён."));
         return false;

@@ -54,6 +54,8 @@ private:
     QSize wanted_size(int *room_for_warnings = nullptr);
     void resizeEvent(QResizeEvent *event) override;
     void show_status(const QString &text);
+    void show_refusal(const QString &text);
+    void drop_refusal();
     void show_table_menu(const QPoint &pos);
 
     // Editing, in schedule_editing.cpp.
@@ -85,6 +87,8 @@ private:
     QVector<QStringList> box_call_warnings;
     // Set while refresh() reloads the model, which it then measures whole.
     bool measuring_all = false;
+    // Why the entry still open was refused, while the status line says so.
+    QString refusal_shown;
 };
 
 void show_schedule_window(QWidget *main_window);

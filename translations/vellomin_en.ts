@@ -579,6 +579,11 @@ The names stay as they are.</translation>
         <source>settings.cfg не сохранён.</source>
         <translation>settings.cfg was not saved.</translation>
     </message>
+    <message>
+        <source>settings.cfg не сохранён: %1</source>
+        <extracomment>%1 says why the entry still open in the table was refused.</extracomment>
+        <translation>settings.cfg was not saved: %1</translation>
+    </message>
 </context>
 <context>
     <name>SettingsFile</name>
