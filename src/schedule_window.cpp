@@ -88,6 +88,8 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
 void ScheduleWindow::set_up_table()
 {
     table->setObjectName(QStringLiteral("table"));
+    //: What a screen reader calls the schedule window's table.
+    table->setAccessibleName(tr("Расписание"));
     table->setModel(model);
     // Typing starts an edit; double-click and Enter go to the slot.
     table->setEditTriggers(QAbstractItemView::AnyKeyPressed);
@@ -376,6 +378,7 @@ QSize ScheduleWindow::wanted_size(int *room_for_warnings)
 void ScheduleWindow::show_status(const QString &text)
 {
     refusal_shown.clear();
+    delegate->describe_edit(QString());
     if (status->text() == text)
         return;
     status->setText(text);
@@ -384,11 +387,13 @@ void ScheduleWindow::show_status(const QString &text)
         fit_to_table();
 }
 
-// Why an entry was refused, for as long as the entry stays open.
+// Why an entry was refused, on the status line and on its editor, for as
+// long as the entry stays open.
 void ScheduleWindow::show_refusal(const QString &text)
 {
     show_status(text);
     refusal_shown = text;
+    delegate->describe_edit(text);
 }
 
 void ScheduleWindow::drop_refusal()

@@ -363,6 +363,7 @@ void TestScheduleEditing::refusal_goes_with_the_entry()
     QVERIFY(editor);
     QVERIFY2(status().startsWith(QStringLiteral("«25:99» — не время суток.")),
              qPrintable(status()));
+    QCOMPARE(editor->accessibleDescription(), status());
     if (ending == "escape") {
         key(Qt::Key_Escape);
     } else if (ending == "click") {

@@ -51,6 +51,9 @@ private slots:
     void rows_stay_where_they_are_as_warnings_come_and_go();
     void table_menu_in_the_window_font();
     void main_menu_saves_the_file();
+    void screen_reader_names_data();
+    void screen_reader_names();
+    void refusal_stays_on_the_editor();
     void double_click_goes_to_the_slot();
     void keyboard_moves_selects_and_closes();
     void verify_finds_the_saved_schedule();
@@ -382,6 +385,71 @@ void TestScheduleWindow::main_menu_saves_the_file()
     type_text(name, QStringLiteral("ine"));
     QTest::keyClick(name, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(read_settings().contains("name1=Iodine"));
+}
+
+void TestScheduleWindow::screen_reader_names_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("cell"); // what the cell reads
+    QTest::addColumn<QString>("editor"); // the name of its editor
+    QTest::newRow("a call") << 0 << 3 << "Ячейка 1, сигнал 2: 20:00, выкл."
+                            << "Ячейка 1, сигнал 2, время";
+    QTest::newRow("a name") << 0 << 1 << "Aspirin"
+                            << "Ячейка 1, название лекарства";
+    QTest::newRow("no name") << 1 << 1 << "название не задано"
+                             << "Ячейка 2, название лекарства";
+}
+
+void TestScheduleWindow::screen_reader_names()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, cell);
+    QFETCH(QString, editor);
+    QVERIFY(open_by_f2());
+    QVERIFY(show_active(overview));
+    auto *table = overview->findChild<QTableView *>("table");
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(table);
+    QVERIFY(reader && reader->tableInterface());
+    QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Расписание"));
+    QAccessibleInterface *item = reader->tableInterface()->cellAt(row, column);
+    QVERIFY(item);
+    QCOMPARE(item->text(QAccessible::Name), cell);
+    if (cell == QLatin1String("название не задано"))
+        QCOMPARE(this->cell(row, column), QString()); // shown empty
+    table->setCurrentIndex(table->model()->index(row, column));
+    type_text(table, QStringLiteral("8"));
+    auto *open = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(open && table->isAncestorOf(open));
+    QCOMPARE(QAccessible::queryAccessibleInterface(open)->text(QAccessible::Name), editor);
+}
+
+// The refusal stays on the editor, where a screen reader is, while it
+// shows; that it is told as it comes is for the desktop's own bridge
+// (tests/atspi), which the offscreen platform lacks.
+void TestScheduleWindow::refusal_stays_on_the_editor()
+{
+    QVERIFY(open_by_f2());
+    QVERIFY(show_active(overview));
+    auto *table = overview->findChild<QTableView *>("table");
+    table->setCurrentIndex(table->model()->index(1, 2));
+    type_text(table, QStringLiteral("2"));
+    auto *open = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(open && table->isAncestorOf(open));
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(open);
+    QCOMPARE(reader->text(QAccessible::Description), QString());
+    type_text(open, QStringLiteral("5:99"));
+    QTest::keyClick(open, Qt::Key_Return);
+    const QString why = overview->findChild<QLabel *>("status")->text();
+    QVERIFY2(why.startsWith(QStringLiteral("«25:99»")), qPrintable(why));
+    QCOMPARE(reader->text(QAccessible::Description), why);
+    // Mended, the entry goes in and the description with the reason.
+    QTest::keyClick(open, Qt::Key_Backspace);
+    type_text(open, QStringLiteral("9"));
+    QTest::keyClick(open, Qt::Key_Return);
+    QVERIFY(!open->isVisible());
+    QCOMPARE(open->accessibleDescription(), QString());
 }
 
 void TestScheduleWindow::double_click_goes_to_the_slot()

@@ -477,6 +477,21 @@
         <extracomment>%1 is what the user typed into a call&apos;s cell.</extracomment>
         <translation>“%1” is not a time of day. Type 8, 14, 930, 0800 or 9:30; Esc keeps what was there.</translation>
     </message>
+    <message>
+        <source>Ячейка %1, сигнал %2, время</source>
+        <extracomment>What a screen reader calls the field a call&apos;s time is typed into.</extracomment>
+        <translation>Box %1, call %2, time</translation>
+    </message>
+    <message>
+        <source>Ячейка %1, название лекарства</source>
+        <extracomment>What a screen reader calls the field a box&apos;s medicine name is typed into.</extracomment>
+        <translation>Box %1, medicine name</translation>
+    </message>
+    <message>
+        <source>название не задано</source>
+        <extracomment>What a screen reader says of a box&apos;s empty name cell.</extracomment>
+        <translation>no name set</translation>
+    </message>
 </context>
 <context>
     <name>SchedulePrint</name>
@@ -578,6 +593,11 @@ The names stay as they are.</translation>
     <message>
         <source>settings.cfg не сохранён.</source>
         <translation>settings.cfg was not saved.</translation>
+    </message>
+    <message>
+        <source>Расписание</source>
+        <extracomment>What a screen reader calls the schedule window&apos;s table.</extracomment>
+        <translation>Schedule</translation>
     </message>
     <message>
         <source>settings.cfg не сохранён: %1</source>
