@@ -24,6 +24,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
@@ -54,6 +55,7 @@ private slots:
     void screen_reader_names_data();
     void screen_reader_names();
     void refusal_stays_on_the_editor();
+    void counts_reason_stays_on_the_counts();
     void double_click_goes_to_the_slot();
     void keyboard_moves_selects_and_closes();
     void verify_finds_the_saved_schedule();
@@ -450,6 +452,25 @@ void TestScheduleWindow::refusal_stays_on_the_editor()
     QTest::keyClick(open, Qt::Key_Return);
     QVERIFY(!open->isVisible());
     QCOMPARE(open->accessibleDescription(), QString());
+}
+
+// The reason below the counts changes as they are typed, while a screen
+// reader stays on the field being typed into.
+void TestScheduleWindow::counts_reason_stays_on_the_counts()
+{
+    CountsDialog counts;
+    QVERIFY(show_active(&counts));
+    auto *boxes = counts.findChild<QSpinBox *>("boxes");
+    auto *hint = counts.findChild<QLabel *>("hint");
+    QVERIFY(boxes && hint);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(boxes);
+    QCOMPARE(reader->text(QAccessible::Description), hint->text());
+    counts.set_counts(100, 100);
+    QVERIFY2(hint->text().contains(QStringLiteral("не больше")), qPrintable(hint->text()));
+    QCOMPARE(reader->text(QAccessible::Description), hint->text());
+    counts.set_counts(4, 3);
+    QCOMPARE(reader->text(QAccessible::Description),
+             QStringLiteral("Всего сигналов: 12 (можно до 254)."));
 }
 
 void TestScheduleWindow::double_click_goes_to_the_slot()
