@@ -286,7 +286,7 @@ int ScheduleWindow::warnings_room(int width, int most) const
 // The warnings take their room below the table, whose rows stay where
 // they are: the window grows by it, as far as its screen goes down, and
 // gives it back when they go. Otherwise (`grow_window` false, or the
-// window still hidden) the list keeps at most the room it had.
+// window hidden) the list keeps at most the room it had.
 void ScheduleWindow::place_warnings(bool grow_window)
 {
     const bool any = !warnings->text().isEmpty();
@@ -311,7 +311,11 @@ void ScheduleWindow::place_warnings(bool grow_window)
     warnings_area->setFixedHeight(room);
     warnings->setVisible(any);
     warnings_area->setVisible(any);
+
     const int band = any ? room + spacing : 0;
+    // A hidden window is fitted whole as it shows again.
+    if (!isVisible() && band != old_band)
+        refit_on_show = true;
     if (grow_window && isVisible() && band != old_band) {
         // The window's least height is the layout's, which must first let
         // the list go.
@@ -363,7 +367,8 @@ QSize ScheduleWindow::wanted_size(int *room_for_warnings)
     QSize most(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (const QScreen *screen = main->screen())
         most = screen->availableSize() * 9 / 10;
-    wanted = wanted.boundedTo(most).expandedTo(QSize(400, 200));
+    // No narrower than the layout allows, which decides how the warnings wrap.
+    wanted = wanted.boundedTo(most).expandedTo(QSize(qMax(400, minimumSizeHint().width()), 200));
     if (!warnings_area->isHidden()) {
         const int room = warnings_room(wanted.width() - margins.left() - margins.right(),
                                        most.height() - wanted.height() - spacing);
@@ -454,6 +459,10 @@ void ScheduleWindow::showEvent(QShowEvent *event)
 {
     if (stale)
         refresh();
+    if (refit_on_show) {
+        refit_on_show = false;
+        fit_to_table();
+    }
     QWidget::showEvent(event);
 }
 

@@ -87,6 +87,8 @@ private:
     QVector<QStringList> box_call_warnings;
     // Set while refresh() reloads the model, which it then measures whole.
     bool measuring_all = false;
+    // The warnings changed while the window was hidden.
+    bool refit_on_show = false;
     // Why the entry still open was refused, while the status line says so.
     QString refusal_shown;
 };

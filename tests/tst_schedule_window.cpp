@@ -50,6 +50,7 @@ private slots:
     void follows_every_edit();
     void shows_warnings_only_when_there_are_some();
     void rows_stay_where_they_are_as_warnings_come_and_go();
+    void warnings_from_a_closed_window_take_no_row();
     void table_menu_in_the_window_font();
     void main_menu_saves_the_file();
     void screen_reader_names_data();
@@ -344,6 +345,30 @@ void TestScheduleWindow::rows_stay_where_they_are_as_warnings_come_and_go()
     QCOMPARE(on_screen(0), first);
     QCOMPARE(on_screen(1), current);
     QCOMPARE(overview->height(), height);
+}
+
+// Warnings that came while the window was closed are there when it opens
+// again, below every row.
+void TestScheduleWindow::warnings_from_a_closed_window_take_no_row()
+{
+    QVERIFY(open_by_f2());
+    QVERIFY(show_active(overview));
+    auto *table = overview->findChild<QTableView *>("table");
+    const QPoint first = table->viewport()->mapToGlobal(QPoint());
+    overview->close();
+    child<QComboBox>("comboBox")->setCurrentIndex(1);
+    click_checkbox(child<QCheckBox>("checkBox1"));
+    QTest::keyClick(w.data(), Qt::Key_F2);
+    QVERIFY(QTest::qWaitForWindowExposed(overview));
+    auto *warnings = overview->findChild<QLabel *>("warnings");
+    QVERIFY(warnings->isVisible());
+    QCOMPARE(warnings->visibleRegion(), QRegion(warnings->rect()));
+    // No band below them either.
+    QCOMPARE(warnings->height(), warnings->heightForWidth(warnings->width()));
+    QCOMPARE(table->viewport()->mapToGlobal(QPoint()), first);
+    const int last = table->model()->rowCount() - 1;
+    QVERIFY(table->rowViewportPosition(last) + table->rowHeight(last)
+            <= table->viewport()->height());
 }
 
 // Built afresh at each request, of the table's actions as they are then,
