@@ -108,6 +108,10 @@ bool CountsDialog::check()
         fits = true;
     }
     hint->setStyleSheet(fits ? QString() : QStringLiteral("color: #8b1a1a;"));
+    // A screen reader stays on the count being typed and would not read the
+    // line below it: the reason is the counts' description too.
+    for (QSpinBox *count : {box_count, call_count})
+        count->setAccessibleDescription(hint->text());
     save->setEnabled(fits);
     return fits;
 }

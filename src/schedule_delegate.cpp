@@ -23,6 +23,7 @@ QWidget *ScheduleDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     editor->setObjectName(QStringLiteral("cell_editor"));
     editor->setFrame(false);
     editor->setMaxLength(index.column() < FIRST_CALL_COLUMN ? MAX_NAME_LENGTH : MAX_TIME_LENGTH);
+    editor->setAccessibleName(index.data(EDITOR_NAME_ROLE).toString());
     // A style sheet keeps the view's font from reaching new children.
     if (option.widget)
         editor->setFont(option.widget->font());
@@ -110,6 +111,12 @@ void ScheduleDelegate::drop_edit()
         return;
     open_editor->removeEventFilter(this);
     delete open_editor;
+}
+
+void ScheduleDelegate::describe_edit(const QString &text)
+{
+    if (open_editor && open_editor->accessibleDescription() != text)
+        open_editor->setAccessibleDescription(text);
 }
 
 bool ScheduleDelegate::eventFilter(QObject *object, QEvent *event)

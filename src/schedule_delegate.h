@@ -33,6 +33,8 @@ public:
     bool finish_edit();
     // Closes an open edit without storing it.
     void drop_edit();
+    // What a screen reader says of the open editor besides its name.
+    void describe_edit(const QString &text);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;

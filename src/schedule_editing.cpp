@@ -20,8 +20,10 @@ void ScheduleWindow::hook_up_editing()
     delegate->refusal = [this](const QModelIndex &index, const QString &text) {
         return model->refusal(index, text);
     };
-    delegate->refused = [this](const QString &why) { show_status(why); };
+    delegate->refused = [this](const QString &why) { show_refusal(why); };
     delegate->step = [this](int direction) { step(direction); };
+    // Esc or a click elsewhere gives the entry up, and its refusal goes.
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this, &ScheduleWindow::drop_refusal);
 }
 
 // The table goes after this window's own part, and an entry still open

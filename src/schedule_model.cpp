@@ -102,6 +102,9 @@ QVariant ScheduleModel::call_data(int box, int call, int role) const
     }
     case EDIT_TEXT_ROLE:
         return has_time ? shown_time(i, true) : QString();
+    case EDITOR_NAME_ROLE:
+        //: What a screen reader calls the field a call's time is typed into.
+        return tr("Ячейка %1, сигнал %2, время").arg(box + 1).arg(call + 1);
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case Qt::FontRole:
@@ -127,12 +130,20 @@ QVariant ScheduleModel::data(const QModelIndex &index, int role) const
             return int(Qt::AlignCenter);
         return QVariant();
     }
-    if ((role != Qt::DisplayRole && role != Qt::EditRole) || box >= drug_name.size())
+    if (role == EDITOR_NAME_ROLE)
+        //: What a screen reader calls the field a box's medicine name is typed into.
+        return tr("Ячейка %1, название лекарства").arg(box + 1);
+    const bool spoken = role == Qt::AccessibleTextRole;
+    if ((role != Qt::DisplayRole && role != Qt::EditRole && !spoken) || box >= drug_name.size())
         return QVariant();
     // The box selected in the main window shows the name as it is being typed.
-    if (form.box && form.name && form.box->currentIndex() == box)
-        return name_in_field(*form.name, drug_name[box]);
-    return drug_name[box];
+    const QString name = form.box && form.name && form.box->currentIndex() == box
+        ? name_in_field(*form.name, drug_name[box])
+        : drug_name[box];
+    if (spoken)
+        //: What a screen reader says of a box's empty name cell.
+        return name.isEmpty() ? tr("название не задано") : name;
+    return name;
 }
 
 QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -20,6 +20,8 @@ constexpr int FIRST_CALL_COLUMN = 2;
 
 // The text to edit a cell with; the time of a call, not "08:00, вкл.".
 constexpr int EDIT_TEXT_ROLE = Qt::UserRole;
+// What a screen reader calls the cell's editor.
+constexpr int EDITOR_NAME_ROLE = Qt::UserRole + 1;
 
 class ScheduleModel : public QAbstractTableModel
 {

@@ -20,8 +20,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimeEdit>
@@ -43,6 +45,7 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
     , form(main_form(main_window))
     , model(new ScheduleModel(form, this))
     , warnings(new QLabel(this))
+    , warnings_area(new QScrollArea(this))
     , table(new QTableView(this))
     , delegate(new ScheduleDelegate(this))
     , status(new QLabel(this))
@@ -52,11 +55,19 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
     setWindowTitle(tr("Расписание — Vellomin"));
     set_up_line(warnings, "warnings");
     warnings->setStyleSheet(QStringLiteral("color: #8b1a1a;"));
+    warnings_area->setObjectName(QStringLiteral("warnings_area"));
+    warnings_area->setFrameShape(QFrame::NoFrame);
+    warnings_area->setWidgetResizable(true);
+    warnings_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    warnings_area->setWidget(warnings);
+    warnings->hide();
+    warnings_area->setFixedHeight(0);
+    warnings_area->hide();
     set_up_table();
     set_up_line(status, "status");
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(warnings);
     layout->addWidget(table, 1);
+    layout->addWidget(warnings_area);
     layout->addWidget(status);
     layout->addLayout(build_buttons());
     QFont font = main->font();
@@ -79,6 +90,8 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
 void ScheduleWindow::set_up_table()
 {
     table->setObjectName(QStringLiteral("table"));
+    //: What a screen reader calls the schedule window's table.
+    table->setAccessibleName(tr("Расписание"));
     table->setModel(model);
     // Typing and double-click edit the cell; Enter goes to the slot.
     table->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
@@ -100,6 +113,9 @@ QHBoxLayout *ScheduleWindow::build_buttons()
     auto *save = new QPushButton(tr("Сохранить в файл"), this);
     save->setObjectName(QStringLiteral("save"));
     save->setToolTip(tr("Ctrl+S: сохранить в settings.cfg, без устройства"));
+    // A click must not take the focus from an entry still open: its
+    // refusal would drop it, and the rest would be saved without it.
+    save->setFocusPolicy(Qt::TabFocus);
     auto *print = new QPushButton(tr("Печать расписания…"), this);
     auto *close = new QPushButton(tr("Закрыть"), this);
     verify->setObjectName(QStringLiteral("verify"));
@@ -182,7 +198,9 @@ void ScheduleWindow::build_commands()
         {QT_TRANSLATE_NOOP("ScheduleWindow", "Сохранить в файл"),
          QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save_file(); }},
     };
-    table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Built at each request, of the actions the table has then.
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table, &QWidget::customContextMenuRequested, this, &ScheduleWindow::show_table_menu);
     // Undo and redo are the main window's, one history for both.
     QAction *history[] = {main->findChild<QAction *>(QStringLiteral("undo_action")),
                           main->findChild<QAction *>(QStringLiteral("redo_action"))};
@@ -198,6 +216,17 @@ void ScheduleWindow::build_commands()
         connect(action, &QAction::triggered, this, command.run);
         table->addAction(action);
     }
+}
+
+// In the window's font: the toolkit's own menu of actions takes a small
+// default one.
+void ScheduleWindow::show_table_menu(const QPoint &pos)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("table_menu"));
+    menu.setFont(table->font());
+    menu.addActions(table->actions());
+    menu.exec(table->viewport()->mapToGlobal(pos));
 }
 
 void ScheduleWindow::set_current(int row, int column)
@@ -254,25 +283,89 @@ void ScheduleWindow::show_warnings(int first, int last)
     QStringList found;
     for (int b = 0; b < s.boxes; ++b)
         found << box_call_warnings[b] << name_warnings(s, b);
-    const bool warnings_were_hidden = warnings->isHidden();
     //: Above the list of what is likely a mistake in the schedule.
-    const QString text
-        = tr("Проверьте:") + QStringLiteral("\n• ") + found.join(QStringLiteral("\n• "));
-    if (warnings->text() != text)
-        warnings->setText(text);
-    warnings->setVisible(!found.isEmpty());
-    // Warnings that appear take their room from the table, which would
-    // hide its last rows: the window grows instead, never shrinks.
-    if (warnings_were_hidden && !found.isEmpty() && isVisible())
-        resize(size().expandedTo(wanted_size()));
+    const QString text = found.isEmpty()
+        ? QString()
+        : tr("Проверьте:") + QStringLiteral("\n• ") + found.join(QStringLiteral("\n• "));
+    if (warnings->text() == text)
+        return;
+    warnings->setText(text);
+    place_warnings(true);
+}
+
+// How high the warnings' list is for text `width` wide, at most `most`
+// but never less than a few lines: beyond that it scrolls.
+int ScheduleWindow::warnings_room(int width, int most) const
+{
+    const int needed = warnings->heightForWidth(width);
+    const int least = qMin(needed, warnings->fontMetrics().lineSpacing() * 3);
+    return qMax(least, qMin(needed, most));
+}
+
+// The warnings take their room below the table, whose rows stay where
+// they are: the window grows by it, as far as its screen goes down, and
+// gives it back when they go. Otherwise (`grow_window` false, or the
+// window hidden) the list keeps at most the room it had.
+void ScheduleWindow::place_warnings(bool grow_window)
+{
+    const bool any = !warnings->text().isEmpty();
+    const int spacing = layout()->spacing();
+    const int old_room = warnings_area->isHidden() ? 0 : warnings_area->minimumHeight();
+    const int old_band = warnings_area->isHidden() ? 0 : old_room + spacing;
+    // Taken before the list changes: showing it may grow the window to the
+    // layout's new least size at once.
+    const int old_height = height();
+    int room = 0;
+    if (any) {
+        const QMargins margins = layout()->contentsMargins();
+        int most = old_room;
+        if (grow_window && isVisible()) {
+            most = QWIDGETSIZE_MAX;
+            if (const QScreen *screen = this->screen())
+                most = old_band - spacing + screen->availableGeometry().bottom()
+                    - frameGeometry().bottom();
+        }
+        room = warnings_room(width() - margins.left() - margins.right(), most);
+    }
+    warnings_area->setFixedHeight(room);
+    warnings->setVisible(any);
+    warnings_area->setVisible(any);
+
+    const int band = any ? room + spacing : 0;
+    // A hidden window is fitted whole as it shows again.
+    if (!isVisible() && band != old_band)
+        refit_on_show = true;
+    if (grow_window && isVisible() && band != old_band) {
+        // The window's least height is the layout's, which must first let
+        // the list go.
+        layout()->activate();
+        resize(width(), old_height + band - old_band);
+    }
+}
+
+// A narrower window wraps the warnings into more lines.
+void ScheduleWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (event->oldSize().width() != event->size().width() && !warnings_area->isHidden())
+        place_warnings(false);
 }
 
 void ScheduleWindow::fit_to_table()
 {
-    resize(wanted_size());
+    int room = 0;
+    const QSize wanted = wanted_size(&room);
+    if (!warnings_area->isHidden())
+        warnings_area->setFixedHeight(room);
+    // Never below the layout's least size, which a later change of the
+    // warnings would otherwise bring back as a jump.
+    layout()->activate();
+    resize(wanted.expandedTo(minimumSizeHint()));
 }
 
-QSize ScheduleWindow::wanted_size()
+// The size that shows every row and every warning, as far as the screen
+// allows; the warnings' room, which gives way first, in `room_for_warnings`.
+QSize ScheduleWindow::wanted_size(int *room_for_warnings)
 {
     int width = table->frameWidth() * 2 + table->verticalScrollBar()->sizeHint().width();
     // The other columns fit their cells already; the name column
@@ -286,27 +379,63 @@ QSize ScheduleWindow::wanted_size()
     for (int r = 0; r < model->rowCount(); ++r)
         height += table->rowHeight(r);
     const QMargins margins = layout()->contentsMargins();
+    const int spacing = layout()->spacing();
+    const int band = warnings_area->isHidden() ? 0 : warnings_area->minimumHeight() + spacing;
     QSize wanted(qMax(width + margins.left() + margins.right(), minimumSizeHint().width()),
-                 height + sizeHint().height() - table->sizeHint().height());
+                 height + sizeHint().height() - table->sizeHint().height() - band);
+    QSize most(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (const QScreen *screen = main->screen())
-        wanted = wanted.boundedTo(screen->availableSize() * 9 / 10);
-    return wanted.expandedTo(QSize(400, 200));
+        most = screen->availableSize() * 9 / 10;
+    // No narrower than the layout allows, which decides how the warnings wrap.
+    wanted = wanted.boundedTo(most).expandedTo(QSize(qMax(400, minimumSizeHint().width()), 200));
+    if (!warnings_area->isHidden()) {
+        const int room = warnings_room(wanted.width() - margins.left() - margins.right(),
+                                       most.height() - wanted.height() - spacing);
+        wanted.rheight() = qMin(most.height(), wanted.height() + room + spacing);
+        if (room_for_warnings)
+            *room_for_warnings = room;
+    }
+    return wanted;
 }
 
 // The status line: what was saved, or why an entry was refused.
 void ScheduleWindow::show_status(const QString &text)
 {
+    refusal_shown.clear();
+    delegate->describe_edit(QString());
+    if (status->text() == text)
+        return;
     status->setText(text);
     // A hint that wraps must not push rows of the table out of sight.
     if (status->heightForWidth(status->width()) > status->height())
         fit_to_table();
 }
 
+// Why an entry was refused, on the status line and on its editor, for as
+// long as the entry stays open.
+void ScheduleWindow::show_refusal(const QString &text)
+{
+    show_status(text);
+    refusal_shown = text;
+    delegate->describe_edit(text);
+}
+
+void ScheduleWindow::drop_refusal()
+{
+    if (!refusal_shown.isEmpty())
+        show_status(QString());
+}
+
 bool ScheduleWindow::save_file()
 {
     // An entry still being typed goes in first, unless it is refused.
-    if (!delegate->finish_edit())
+    if (!delegate->finish_edit()) {
+        const QString why = refusal_shown;
+        //: %1 says why the entry still open in the table was refused.
+        show_refusal(tr("settings.cfg не сохранён: %1").arg(why));
+        refusal_shown = why;
         return false;
+    }
     if (!static_cast<Widget *>(main)->save_file()) {
         show_status(tr("settings.cfg не сохранён."));
         return false;
@@ -353,6 +482,10 @@ void ScheduleWindow::showEvent(QShowEvent *event)
 {
     if (stale)
         refresh();
+    if (refit_on_show) {
+        refit_on_show = false;
+        fit_to_table();
+    }
     QWidget::showEvent(event);
 }
 

@@ -14,6 +14,7 @@ class QHBoxLayout;
 class QLabel;
 class QModelIndex;
 class QPushButton;
+class QScrollArea;
 class QTableView;
 class ScheduleDelegate;
 class ScheduleModel;
@@ -52,10 +53,16 @@ private:
     void set_current(int row, int column);
     void cells_changed(const QModelIndex &top_left, const QModelIndex &bottom_right);
     void show_warnings(int first, int last);
+    int warnings_room(int width, int most) const;
+    void place_warnings(bool grow_window);
     void fit_to_table();
-    QSize wanted_size();
+    QSize wanted_size(int *room_for_warnings = nullptr);
+    void resizeEvent(QResizeEvent *event) override;
     void show_status(const QString &text);
     void show_restored();
+    void show_refusal(const QString &text);
+    void drop_refusal();
+    void show_table_menu(const QPoint &pos);
 
     // Editing, in schedule_editing.cpp.
     void hook_up_editing();
@@ -69,6 +76,8 @@ private:
     const MainForm form;
     ScheduleModel *model;
     QLabel *warnings;
+    // Below the table, so that warnings never move its rows.
+    QScrollArea *warnings_area;
     QTableView *table;
     ScheduleDelegate *delegate;
     QLabel *status;
@@ -84,6 +93,10 @@ private:
     QVector<QStringList> box_call_warnings;
     // Set while refresh() reloads the model, which it then measures whole.
     bool measuring_all = false;
+    // The warnings changed while the window was hidden.
+    bool refit_on_show = false;
+    // Why the entry still open was refused, while the status line says so.
+    QString refusal_shown;
 };
 
 void show_schedule_window(QWidget *main_window);

@@ -120,19 +120,33 @@ static QAction *add_window_actions(QWidget *main_window)
 }
 
 // Ctrl+S saves the file without the device; with the schedule window
-// closed, a tip over the buttons says so and goes by itself.
+// closed, a tip over the buttons says so and goes by itself. The menu's
+// entry only shows the keys: the schedule window takes the window's
+// actions, and a second Ctrl+S there would make both keys do nothing.
 static void add_save_shortcut(QWidget *main_window)
 {
-    auto *save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), main_window);
+    const QKeySequence keys(Qt::CTRL | Qt::Key_S);
+    auto *save = new QShortcut(keys, main_window);
     save->setObjectName(QStringLiteral("save_shortcut"));
-    QObject::connect(save, &QShortcut::activated, main_window, [main_window] {
+    const auto run = [main_window] {
         auto *window = main_window->findChild<ScheduleWindow *>();
         if (window && window->isVisible())
             window->save_file();
         else if (static_cast<Widget *>(main_window)->save_file())
             QToolTip::showText(main_window->mapToGlobal(QPoint(8, main_window->height() - 8)),
                                saved_text(), main_window, QRect(), 5000);
-    });
+    };
+    QObject::connect(save, &QShortcut::activated, main_window, run);
+    auto *action = new QAction(QCoreApplication::translate("WidgetMenu", "Сохранить в файл")
+                                   + QLatin1Char('\t') + keys.toString(QKeySequence::NativeText),
+                               main_window);
+    action->setObjectName(QStringLiteral("save_action"));
+    QObject::connect(action, &QAction::triggered, main_window, run);
+    // Next to the schedule, whose file it saves.
+    const QList<QAction *> actions = main_window->actions();
+    const int schedule = actions.indexOf(
+        main_window->findChild<QAction *>(QStringLiteral("overview_action")));
+    main_window->insertAction(actions.value(schedule + 1), action);
 }
 
 static void check_language(QActionGroup *group, const QString &language)

@@ -14,10 +14,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -174,11 +178,93 @@ void report_day_dialog(QWidget *w)
     show_active(w);
 }
 
+// A text that wraps: its lines in the label's height, and its longest word
+// across, which no wrap can break.
+QList<Fit> wrapped_fits(const QLabel *label)
+{
+    const QFontMetrics fm(label->font(), label);
+    const QRect room = label->contentsRect();
+    const QString what = label->objectName() + QLatin1Char(' ') + label->text();
+    int widest = 0;
+    for (const QString &word : label->text().split(QRegularExpression(QStringLiteral("\\s+"))))
+        widest = qMax(widest, fm.horizontalAdvance(word));
+    return {
+        {what + QStringLiteral(" lines"), label->heightForWidth(label->width()), label->height()},
+        {what + QStringLiteral(" widest word"), widest, room.width()},
+        {what + QStringLiteral(" in sight"),
+         label->visibleRegion() == QRegion(label->rect()) ? 0 : 1, 0}};
+}
+
+// The schedule window with its warnings and the longest refusal on its
+// status line: every text in its place, every row in sight, the window
+// on its screen.
+QList<Fit> schedule_fits(QWidget *window)
+{
+    QList<Fit> fits;
+    for (const QLabel *label : window->findChildren<QLabel *>())
+        fits += wrapped_fits(label);
+    for (const QPushButton *button : window->findChildren<QPushButton *>())
+        fits.append({QStringLiteral("button ") + button->text(), button->sizeHint().width(),
+                     button->width()});
+    auto *table = window->findChild<QTableView *>(QStringLiteral("table"));
+    const QAbstractItemView *view = table;
+    const QHeaderView *header = table->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c) {
+        const QString what = QStringLiteral("column %1").arg(c);
+        fits.append({what + QStringLiteral(" heading"), header->sectionSizeHint(c),
+                     header->sectionSize(c)});
+        fits.append(
+            {what + QStringLiteral(" cells"), view->sizeHintForColumn(c), table->columnWidth(c)});
+    }
+    for (int r = 0; r < table->model()->rowCount(); ++r)
+        fits.append(
+            {QStringLiteral("row %1").arg(r), view->sizeHintForRow(r), table->rowHeight(r)});
+    fits.append({QStringLiteral("rows scrolled"), table->verticalScrollBar()->maximum(), 0});
+    const QRect screen = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    fits.append({QStringLiteral("window's width"), frame.width(), screen.width()});
+    fits.append({QStringLiteral("window's bottom"), frame.bottom(), screen.bottom()});
+    return fits;
+}
+
+// In the child: the schedule window (F2) with four warnings, a time typed
+// that is refused and a save tried with it, which shows the longest line.
+void report_schedule(QWidget *w)
+{
+    show_schedule_window(w);
+    auto *window = w->findChild<ScheduleWindow *>();
+    QApplication::setActiveWindow(window);
+    printf("schedule_active=%d\n", int(QTest::qWaitForWindowActive(window)));
+    auto *table = window->findChild<QTableView *>(QStringLiteral("table"));
+    table->setCurrentIndex(table->model()->index(3, 2));
+    table->setFocus();
+    // As wide as a call's cell takes.
+    for (int i = 0; i < 16; ++i)
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
+                            QStringLiteral("Ж"), Qt::NoModifier);
+    window->save_file();
+    QTest::qWait(100);
+    const auto *warnings = window->findChild<QLabel *>(QStringLiteral("warnings"));
+    printf("warnings=%d\n", int(warnings->text().count(QStringLiteral("\n• "))));
+    printf("status=%s\n",
+           window->findChild<QLabel *>(QStringLiteral("status"))->text().toUtf8().constData());
+    QStringList clipped;
+    for (const Fit &fit : schedule_fits(window))
+        if (fit.need > fit.room)
+            clipped << QStringLiteral("%1 (%2 > %3)").arg(fit.what).arg(fit.need).arg(fit.room);
+    printf("clipped=%s\n", clipped.join("; ").toUtf8().constData());
+    fflush(stdout);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    window->close();
+}
+
 // In the child: how large the window is drawn, what the time editor shows
 // for 20:05, and every text that does not fit; then the window is closed as
 // a user would, saying "Да" and "Ok" to the save.
 void report(QWidget *w)
 {
+    if (qEnvironmentVariableIsSet("VELLOMIN_SCHEDULE_REPORT"))
+        report_schedule(w);
     const QPixmap drawn = w->grab();
     printf("drawn=%dx%d\n", drawn.width(), drawn.height());
 
@@ -230,12 +316,16 @@ private slots:
     void day_dialog_refusal_fits();
     void time_reads_the_same_everywhere_data();
     void time_reads_the_same_everywhere();
+    void schedule_window_shows_every_text_data();
+    void schedule_window_shows_every_text();
 
 private:
-    ProgramRun start(bool style_sheet, const QStringList &env, bool english = false);
+    ProgramRun start(bool style_sheet, const QStringList &env, bool english = false,
+                     const QByteArray &schedule = {});
 };
 
-ProgramRun TestDisplay::start(bool style_sheet, const QStringList &env, bool english)
+ProgramRun TestDisplay::start(bool style_sheet, const QStringList &env, bool english,
+                              const QByteArray &schedule)
 {
     QTemporaryDir dir;
     QFile settings(dir.filePath("settings.cfg"));
@@ -244,6 +334,7 @@ ProgramRun TestDisplay::start(bool style_sheet, const QStringList &env, bool eng
     settings.write("[General]\nNUM_BOX=4\nNUM_BOX_CALL=3\n");
     if (english)
         settings.write("[view]\nlanguage=en\n");
+    settings.write(schedule);
     settings.close();
     if (style_sheet
         && !QFile::copy(QStringLiteral(VELLOMIN_SAMPLES "/style.qss"), dir.filePath("style.qss")))
@@ -329,6 +420,44 @@ void TestDisplay::time_reads_the_same_everywhere()
     const ProgramRun run = start(false, {"LANG=" + lang, "LC_ALL=", "LC_TIME="});
     QCOMPARE(run.exit_code, 0);
     QCOMPARE(run.out.value("time"), QStringLiteral("20:05"));
+}
+
+void TestDisplay::schedule_window_shows_every_text_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<bool>("style_sheet");
+    for (int dpi : {96, 120, 144}) {
+        const QString scale = QStringLiteral("%1 %").arg(dpi * 100 / 96);
+        QTest::newRow(qPrintable(scale)) << dpi << false;
+        QTest::newRow(qPrintable(scale + ", sample sheet")) << dpi << true;
+    }
+}
+
+// On a desktop's screen (the offscreen one is 800x600): box 1 named with no
+// call on, box 2's two calls on at one time with no name, box 3 like box 1.
+void TestDisplay::schedule_window_shows_every_text()
+{
+    QFETCH(int, dpi);
+    QFETCH(bool, style_sheet);
+    const QByteArray at = QByteArray::number(tomorrow_at(8, 0));
+    const ProgramRun run = start(style_sheet,
+                                 {QStringLiteral("QT_FONT_DPI=%1").arg(dpi),
+                                  QStringLiteral("QT_QPA_PLATFORM=vnc:size=1920x1080:port=0"),
+                                  QStringLiteral("VELLOMIN_SCHEDULE_REPORT=1")},
+                                 false,
+                                 "[names]\nname1=Aspirin\nname3=Iodomarin\n[times]\ntime4=" + at
+                                     + "\ntime5=" + at + "\n[used]\nuse4=1\nuse5=1\n");
+    QCOMPARE(run.exit_code, 0);
+    QCOMPARE(run.out.value("warnings"), QStringLiteral("4"));
+    QVERIFY2(run.out.value("status").startsWith(QStringLiteral("settings.cfg не сохранён: «ЖЖЖ")),
+             qPrintable(run.out.value("status")));
+    // The first "clipped" line is the schedule window's, the last the main window's.
+    QStringList clipped;
+    for (const auto &line : run.lines)
+        if (line.first == QLatin1String("clipped"))
+            clipped << line.second;
+    QCOMPARE(clipped.size(), 2);
+    QCOMPARE(clipped[0], QString());
 }
 
 VELLOMIN_TEST_MAIN_WITH_CHILD(TestDisplay)

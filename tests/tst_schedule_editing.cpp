@@ -67,6 +67,10 @@ private slots:
     void refused_entries_change_nothing_data();
     void refused_entries_change_nothing();
     void refused_entry_left_by_a_click_is_dropped();
+    void refusal_goes_with_the_entry_data();
+    void refusal_goes_with_the_entry();
+    void save_with_a_refused_entry_says_why_data();
+    void save_with_a_refused_entry_says_why();
     void tab_moves_through_the_editable_cells_data();
     void tab_moves_through_the_editable_cells();
     void space_and_delete_switch_and_keep_the_time();
@@ -363,7 +367,7 @@ void TestScheduleEditing::refused_entries_change_nothing()
 }
 
 // A click on another cell ends the edit as Escape does: the refused text
-// is dropped, with its reason, and the call that was off stays off.
+// is dropped, and its reason with it, and the call that was off stays off.
 void TestScheduleEditing::refused_entry_left_by_a_click_is_dropped()
 {
     QVERIFY(open());
@@ -378,7 +382,79 @@ void TestScheduleEditing::refused_entry_left_by_a_click_is_dropped()
     QCOMPARE(table()->currentIndex().row(), 1);
     QVERIFY(State::now() == before);
     QCOMPARE(cell(0, 3), shown);
-    QVERIFY2(status().contains(QStringLiteral("не время суток")), qPrintable(status()));
+    QCOMPARE(status(), QString());
+}
+
+void TestScheduleEditing::refusal_goes_with_the_entry_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("a click on another cell") << "click";
+    QTest::newRow("mended") << "mended";
+}
+
+// The reason stands beside the editor as long as the entry it speaks of.
+void TestScheduleEditing::refusal_goes_with_the_entry()
+{
+    QFETCH(QString, ending);
+    QVERIFY(open());
+    type("25:99");
+    key(Qt::Key_Return);
+    QLineEdit *editor = cell_editor();
+    QVERIFY(editor);
+    QVERIFY2(status().startsWith(QStringLiteral("«25:99» — не время суток.")),
+             qPrintable(status()));
+    QCOMPARE(editor->accessibleDescription(), status());
+    if (ending == "escape") {
+        key(Qt::Key_Escape);
+    } else if (ending == "click") {
+        const QRect other = table()->visualRect(at(1, 2));
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
+    } else {
+        type("9:30"); // over the refused text, which stays selected
+        key(Qt::Key_Return);
+        QCOMPARE(cell(0, 2), QStringLiteral("09:30, вкл."));
+    }
+    QVERIFY(!cell_editor());
+    QCOMPARE(status(), QString());
+}
+
+void TestScheduleEditing::save_with_a_refused_entry_says_why_data()
+{
+    QTest::addColumn<bool>("button");
+    QTest::newRow("Ctrl+S") << false;
+    QTest::newRow("the button") << true;
+}
+
+// Nothing is saved while an entry is refused, the entry stays open, and
+// the status line says both.
+void TestScheduleEditing::save_with_a_refused_entry_says_why()
+{
+    QFETCH(bool, button);
+    QVERIFY(open());
+    key(Qt::Key_Left);
+    type("Iod");
+    key(Qt::Key_Return);
+    QCOMPARE(cell(0, 1), QStringLiteral("Iod"));
+    key(Qt::Key_Right);
+    type("25:99");
+    if (button)
+        QTest::mouseClick(child<QPushButton>(overview, "save"), Qt::LeftButton);
+    else
+        key(Qt::Key_S, Qt::ControlModifier);
+    QLineEdit *editor = cell_editor();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("25:99"));
+    QCOMPARE(status(),
+             QStringLiteral("settings.cfg не сохранён: «25:99» — не время суток. Пишите 8, 14, "
+                            "930, 0800 или 9:30; Esc — оставить как было."));
+    QVERIFY(!read_settings().contains("Iod"));
+    // Given up, the entry no longer holds the save back.
+    key(Qt::Key_Escape);
+    key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(status().startsWith(QStringLiteral("Сохранено в settings.cfg, ")),
+             qPrintable(status()));
+    QVERIFY(read_settings().contains("Iod"));
 }
 
 void TestScheduleEditing::tab_moves_through_the_editable_cells_data()

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
@@ -47,6 +49,14 @@ private slots:
     void context_menu_opens_the_schedule();
     void follows_every_edit();
     void shows_warnings_only_when_there_are_some();
+    void rows_stay_where_they_are_as_warnings_come_and_go();
+    void warnings_from_a_closed_window_take_no_row();
+    void table_menu_in_the_window_font();
+    void main_menu_saves_the_file();
+    void screen_reader_names_data();
+    void screen_reader_names();
+    void refusal_stays_on_the_editor();
+    void counts_reason_stays_on_the_counts();
     void gestures_type_where_they_point_data();
     void gestures_type_where_they_point();
     void keyboard_moves_selects_and_closes();
@@ -168,6 +178,7 @@ void TestScheduleWindow::context_menu_offers_the_commands()
                                "Повторить",
                                "",
                                "Расписание…",
+                               "Сохранить в файл\tCtrl+S",
                                "Печать расписания…",
                                "Проверить устройство…",
                                "Справка",
@@ -177,11 +188,11 @@ void TestScheduleWindow::context_menu_offers_the_commands()
     for (int i = 0; i < texts.size(); ++i) {
         QCOMPARE(items[i].text, texts[i]);
         // Nothing to undo, and no device yet.
-        QCOMPARE(items[i].enabled, i > 1 && i != 5);
+        QCOMPARE(items[i].enabled, i > 1 && i != 6);
     }
     connect_device();
     items = right_click();
-    QVERIFY(items.value(5).enabled);
+    QVERIFY(items.value(6).enabled);
 }
 
 void TestScheduleWindow::context_menu_opens_the_schedule()
@@ -241,6 +252,262 @@ void TestScheduleWindow::shows_warnings_only_when_there_are_some()
     QVERIFY2(!warnings->text().contains(QStringLiteral("время не задано")),
              qPrintable(warnings->text()));
     QVERIFY(warnings->text().contains(QStringLiteral("Ячейка 2: включён сигнал 1, но название")));
+}
+
+// Right-clicks the window at `at` as the window system delivers it, and,
+// once the menu is up, picks `pick` or closes it. Gives the menu's font
+// and actions as they were while it was up.
+struct SeenMenu
+{
+    QFont font;
+    QStringList actions;
+};
+
+static SeenMenu right_click_at(QWidget *window, QPoint at, const QString &pick = {})
+{
+    SeenMenu seen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        timer.stop();
+        seen.font = menu->font();
+        QAction *picked = nullptr;
+        for (QAction *a : menu->actions()) {
+            seen.actions << a->text();
+            if (a->text() == pick)
+                picked = a;
+        }
+        menu->close();
+        if (picked)
+            picked->trigger();
+    });
+    timer.start(5);
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at);
+    QTest::qWait(20);
+    return seen;
+}
+
+// Warnings take their room below the table: a row stays where it was on
+// the screen, the table keeps every row in sight, and the window gives the
+// room back when they go. A click aimed at a row after they came hits it.
+void TestScheduleWindow::rows_stay_where_they_are_as_warnings_come_and_go()
+{
+    QVERIFY(open_by_f2());
+    QVERIFY(show_active(overview));
+    auto *table = overview->findChild<QTableView *>("table");
+    const QAbstractItemModel *model = table->model();
+    auto *warnings = overview->findChild<QLabel *>("warnings");
+    const auto on_screen = [&](int row) {
+        return table->viewport()->mapToGlobal(table->visualRect(model->index(row, 0)).topLeft());
+    };
+    // Where a box's name shows in the window.
+    const auto name_at = [&](int row) {
+        return table->viewport()->mapTo(overview, table->visualRect(model->index(row, 1)).center());
+    };
+    const auto all_rows_show = [&] {
+        const int last = model->rowCount() - 1;
+        return table->rowViewportPosition(last) + table->rowHeight(last)
+            <= table->viewport()->height()
+            && table->verticalScrollBar()->maximum() == 0;
+    };
+    table->setCurrentIndex(model->index(1, 2));
+    QApplication::processEvents();
+    const QPoint first = on_screen(0), current = on_screen(1), box_1 = name_at(0);
+    const int height = overview->height();
+    QVERIFY(warnings->isHidden());
+    QVERIFY(all_rows_show());
+
+    // Box 2's calls on with no time (as a hand-edited file may have them;
+    // Space opens such a call for a time) and no name, box 1's two at one
+    // time.
+    QVERIFY(table->model()->setData(model->index(0, 3), QStringLiteral("8:30"), Qt::EditRole));
+    is_used[2] = is_used[3] = 1;
+    show_schedule_window(w.data());
+    QApplication::processEvents();
+    QVERIFY(warnings->isVisible());
+    QCOMPARE(warnings->text().count(QStringLiteral("• ")), 4);
+    QCOMPARE(on_screen(0), first);
+    QCOMPARE(on_screen(1), current);
+    QVERIFY(all_rows_show());
+    QCOMPARE(warnings->visibleRegion(), QRegion(warnings->rect()));
+    // Its buttons alone are wider than this small screen; downwards it fits.
+    QVERIFY(overview->frameGeometry().bottom() <= overview->screen()->availableGeometry().bottom());
+    QVERIFY(overview->height() > height);
+
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click(QStringLiteral("Нет")));
+    right_click_at(overview, box_1, QStringLiteral("Скопировать время во все ячейки"));
+    QTRY_COMPARE(answerer.boxes.size(), 1);
+    QVERIFY2(answerer.boxes[0].text.startsWith(QStringLiteral("Время и вкл./выкл. ячейки 1 ")),
+             qPrintable(answerer.boxes[0].text));
+
+    // Gone again: no band is left where they were.
+    table->setCurrentIndex(model->index(1, 2));
+    QTest::keyClick(table, Qt::Key_Delete);
+    table->setCurrentIndex(model->index(1, 3));
+    QTest::keyClick(table, Qt::Key_Delete);
+    table->setCurrentIndex(model->index(0, 3));
+    QTest::keyClick(table, Qt::Key_Delete);
+    QApplication::processEvents();
+    QVERIFY2(warnings->isHidden(), qPrintable(warnings->text()));
+    QCOMPARE(on_screen(0), first);
+    QCOMPARE(on_screen(1), current);
+    QCOMPARE(overview->height(), height);
+}
+
+// Warnings that came while the window was closed are there when it opens
+// again, below every row.
+void TestScheduleWindow::warnings_from_a_closed_window_take_no_row()
+{
+    QVERIFY(open_by_f2());
+    QVERIFY(show_active(overview));
+    auto *table = overview->findChild<QTableView *>("table");
+    const QPoint first = table->viewport()->mapToGlobal(QPoint());
+    overview->close();
+    child<QComboBox>("comboBox")->setCurrentIndex(1);
+    click_checkbox(child<QCheckBox>("checkBox1"));
+    QTest::keyClick(w.data(), Qt::Key_F2);
+    QVERIFY(QTest::qWaitForWindowExposed(overview));
+    auto *warnings = overview->findChild<QLabel *>("warnings");
+    QVERIFY(warnings->isVisible());
+    QCOMPARE(warnings->visibleRegion(), QRegion(warnings->rect()));
+    // No band below them either.
+    QCOMPARE(warnings->height(), warnings->heightForWidth(warnings->width()));
+    QCOMPARE(table->viewport()->mapToGlobal(QPoint()), first);
+    const int last = table->model()->rowCount() - 1;
+    QVERIFY(table->rowViewportPosition(last) + table->rowHeight(last)
+            <= table->viewport()->height());
+}
+
+// Built afresh at each request, of the table's actions as they are then,
+// in the window's font rather than the toolkit's small one.
+void TestScheduleWindow::table_menu_in_the_window_font()
+{
+    QVERIFY(open_by_f2());
+    QVERIFY(show_active(overview));
+    auto *table = overview->findChild<QTableView *>("table");
+    const QRect cell = table->visualRect(table->model()->index(1, 2));
+    const QPoint at = table->viewport()->mapTo(overview, cell.center());
+    // Undo, redo, a separator and the table's three commands.
+    QCOMPARE(right_click_at(overview, at).actions.size(), 6);
+    table->addAction(new QAction(QStringLiteral("later"), table));
+    const SeenMenu seen = right_click_at(overview, at);
+    QStringList actions;
+    for (QAction *a : table->actions())
+        actions << a->text();
+    QCOMPARE(seen.actions, actions);
+    QCOMPARE(seen.actions.value(0), QStringLiteral("Отменить"));
+    QCOMPARE(seen.actions.value(3), QStringLiteral("N раз в день…"));
+    QCOMPARE(seen.actions.last(), QStringLiteral("later"));
+    QCOMPARE(seen.font.pointSize(), table->font().pointSize());
+    QCOMPARE(seen.font.pointSize(), 16);
+    QCOMPARE(table->currentIndex().row(), 1);
+}
+
+// The menu's entry does what Ctrl+S does, which still works: the keys are
+// taken once.
+void TestScheduleWindow::main_menu_saves_the_file()
+{
+    auto *name = child<QLineEdit>("lineEdit1");
+    name->setFocus();
+    name->selectAll();
+    type_text(name, QStringLiteral("Iod"));
+    QVERIFY(!read_settings().contains("Iod"));
+    right_click(QStringLiteral("Сохранить в файл\tCtrl+S"));
+    QTRY_VERIFY(read_settings().contains("name1=Iod"));
+    // The menu has gone, and the window has the keys again.
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.data()));
+    type_text(name, QStringLiteral("ine"));
+    QTest::keyClick(name, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(read_settings().contains("name1=Iodine"));
+}
+
+void TestScheduleWindow::screen_reader_names_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("cell"); // what the cell reads
+    QTest::addColumn<QString>("editor"); // the name of its editor
+    QTest::newRow("a call") << 0 << 3 << "Ячейка 1, сигнал 2: 20:00, выкл."
+                            << "Ячейка 1, сигнал 2, время";
+    QTest::newRow("a name") << 0 << 1 << "Aspirin"
+                            << "Ячейка 1, название лекарства";
+    QTest::newRow("no name") << 1 << 1 << "название не задано"
+                             << "Ячейка 2, название лекарства";
+}
+
+void TestScheduleWindow::screen_reader_names()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, cell);
+    QFETCH(QString, editor);
+    QVERIFY(open_by_f2());
+    QVERIFY(show_active(overview));
+    auto *table = overview->findChild<QTableView *>("table");
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(table);
+    QVERIFY(reader && reader->tableInterface());
+    QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Расписание"));
+    QAccessibleInterface *item = reader->tableInterface()->cellAt(row, column);
+    QVERIFY(item);
+    QCOMPARE(item->text(QAccessible::Name), cell);
+    if (cell == QLatin1String("название не задано"))
+        QCOMPARE(this->cell(row, column), QString()); // shown empty
+    table->setCurrentIndex(table->model()->index(row, column));
+    type_text(table, QStringLiteral("8"));
+    auto *open = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(open && table->isAncestorOf(open));
+    QCOMPARE(QAccessible::queryAccessibleInterface(open)->text(QAccessible::Name), editor);
+}
+
+// The refusal stays on the editor, where a screen reader is, while it
+// shows; that it is told as it comes is for the desktop's own bridge
+// (tests/atspi), which the offscreen platform lacks.
+void TestScheduleWindow::refusal_stays_on_the_editor()
+{
+    QVERIFY(open_by_f2());
+    QVERIFY(show_active(overview));
+    auto *table = overview->findChild<QTableView *>("table");
+    table->setCurrentIndex(table->model()->index(1, 2));
+    type_text(table, QStringLiteral("2"));
+    auto *open = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(open && table->isAncestorOf(open));
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(open);
+    QCOMPARE(reader->text(QAccessible::Description), QString());
+    type_text(open, QStringLiteral("5:99"));
+    QTest::keyClick(open, Qt::Key_Return);
+    const QString why = overview->findChild<QLabel *>("status")->text();
+    QVERIFY2(why.startsWith(QStringLiteral("«25:99»")), qPrintable(why));
+    QCOMPARE(reader->text(QAccessible::Description), why);
+    // Mended, the entry goes in and the description with the reason.
+    QTest::keyClick(open, Qt::Key_Backspace);
+    type_text(open, QStringLiteral("9"));
+    QTest::keyClick(open, Qt::Key_Return);
+    QVERIFY(!open->isVisible());
+    QCOMPARE(open->accessibleDescription(), QString());
+}
+
+// The reason below the counts changes as they are typed, while a screen
+// reader stays on the field being typed into.
+void TestScheduleWindow::counts_reason_stays_on_the_counts()
+{
+    CountsDialog counts;
+    QVERIFY(show_active(&counts));
+    auto *boxes = counts.findChild<QSpinBox *>("boxes");
+    auto *hint = counts.findChild<QLabel *>("hint");
+    QVERIFY(boxes && hint);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(boxes);
+    QCOMPARE(reader->text(QAccessible::Description), hint->text());
+    counts.set_counts(100, 100);
+    QVERIFY2(hint->text().contains(QStringLiteral("не больше")), qPrintable(hint->text()));
+    QCOMPARE(reader->text(QAccessible::Description), hint->text());
+    counts.set_counts(4, 3);
+    QCOMPARE(reader->text(QAccessible::Description),
+             QStringLiteral("Всего сигналов: 12 (можно до 254)."));
 }
 
 void TestScheduleWindow::gestures_type_where_they_point_data()

@@ -52,9 +52,12 @@ DEB_PACKAGES="dpkg-dev desktop-file-utils file"
 # that the daylight-saving tests name, and pdftotext for the printed
 # schedule. The printing test starts a cupsd of its own (cups) with a PDF
 # printer queue (printer-driver-cups-pdf); the system's service is left
-# alone.
+# alone. The screen reader's test listens to the program through AT-SPI
+# (at-spi2-core, python3-pyatspi) in a session bus of its own
+# (dbus-run-session, from dbus), and puts the bus's address where the
+# toolkit looks for it (xprop, from x11-utils).
 TEST_ONLY_PACKAGES="clang libclang-rt-14-dev valgrind tzdata poppler-utils
-    cups printer-driver-cups-pdf"
+    cups printer-driver-cups-pdf at-spi2-core python3-pyatspi dbus x11-utils"
 
 purpose=${1:-}
 case $purpose in

@@ -540,6 +540,21 @@
         <extracomment>An undo step: one box&apos;s times and switches copied into every other box.</extracomment>
         <translation>copying to all boxes</translation>
     </message>
+    <message>
+        <source>Ячейка %1, сигнал %2, время</source>
+        <extracomment>What a screen reader calls the field a call&apos;s time is typed into.</extracomment>
+        <translation>Box %1, call %2, time</translation>
+    </message>
+    <message>
+        <source>Ячейка %1, название лекарства</source>
+        <extracomment>What a screen reader calls the field a box&apos;s medicine name is typed into.</extracomment>
+        <translation>Box %1, medicine name</translation>
+    </message>
+    <message>
+        <source>название не задано</source>
+        <extracomment>What a screen reader says of a box&apos;s empty name cell.</extracomment>
+        <translation>no name set</translation>
+    </message>
 </context>
 <context>
     <name>SchedulePrint</name>
@@ -645,6 +660,16 @@ The names stay as they are.</translation>
     <message>
         <source>Изменения не сохранены в settings.cfg.</source>
         <translation>Changes are not saved in settings.cfg.</translation>
+    </message>
+    <message>
+        <source>Расписание</source>
+        <extracomment>What a screen reader calls the schedule window&apos;s table.</extracomment>
+        <translation>Schedule</translation>
+    </message>
+    <message>
+        <source>settings.cfg не сохранён: %1</source>
+        <extracomment>%1 says why the entry still open in the table was refused.</extracomment>
+        <translation>settings.cfg was not saved: %1</translation>
     </message>
 </context>
 <context>
@@ -1086,6 +1111,10 @@ Nobody gave them a time, and as they are they cannot be written to the device or
     <message>
         <source>В расписании наберите время (8, 14, 930, 9:30) или название прямо в ячейке или после двойного щелчка. Tab, Shift+Tab — дальше, назад; пробел — вкл./выкл.; Delete — выкл.; Enter — к сигналу; Esc — закрыть; Ctrl+N — N раз в день; Ctrl+Shift+C — время во все ячейки.</source>
         <translation>In the schedule, type a time (8, 14, 930, 9:30) or a name right into the cell, or after a double-click. Tab, Shift+Tab — next, back; Space — on/off; Delete — off; Enter — go to the call; Esc — close; Ctrl+N — N times a day; Ctrl+Shift+C — the times to every box.</translation>
+    </message>
+    <message>
+        <source>Сохранить в файл</source>
+        <translation>Save to file</translation>
     </message>
 </context>
 </TS>
