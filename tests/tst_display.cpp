@@ -150,10 +150,13 @@ QStringList day_dialog_clipped(DayDialog *dialog)
 // gives, from the schedule window's Ctrl+N as a user opens it.
 void report_day_dialog(QWidget *w)
 {
-    QTest::keyClick(w, Qt::Key_F2);
+    // Not by F2, which waits for the main window to be the active one.
+    show_schedule_window(w);
     auto *schedule = w->findChild<ScheduleWindow *>();
-    if (!schedule || !show_active(schedule))
+    if (!schedule || !show_active(schedule)) {
+        printf("day_shown=no schedule window\n");
         return;
+    }
     // Polled: under the sanitizers the dialog takes a while to come up.
     auto *poll = new QTimer(schedule);
     QObject::connect(poll, &QTimer::timeout, [poll] {

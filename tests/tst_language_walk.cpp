@@ -43,6 +43,7 @@
 #include <QTextDocumentFragment>
 #include <QTimeEdit>
 #include <QToolTip>
+#include <QWindow>
 
 #include <cstdio>
 #include <memory>
@@ -432,6 +433,10 @@ void TestLanguageWalk::the_main_window()
         QVERIFY2(!menu.isEmpty(), name);
         seen << menu;
     }
+    // After the menus the offscreen platform leaves no window focused, and
+    // F1 waits for an active one.
+    w->windowHandle()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(w.data()));
     BoxAnswerer answerer;
     answerer.then(read_and_press(seen, QDialogButtonBox::AcceptRole));
     QTest::keyClick(w.data(), Qt::Key_F1);
