@@ -44,6 +44,8 @@ private slots:
     void search_data();
     void search();
     void connect_twice_replaces_the_handle();
+    void several_devices_the_user_chooses_data();
+    void several_devices_the_user_chooses();
     void device_gone_keeps_buttons_enabled();
     void close_only_a_real_handle();
     void ok_keeps_its_font_under_a_style_sheet_data();
@@ -83,25 +85,19 @@ void TestConnect::search_data()
         << std::vector<std::string> {"list", "path 0", "path 1", "free"};
     QTest::newRow("match after others")
         << false << std::vector<Interface> {other, device} << true << 4
-        << std::vector<std::string> {"list", "path 0", "path 1", "open 1", "free"};
+        << std::vector<std::string> {"list", "path 0", "path 1", "path 2", "free", "open 1"};
     QTest::newRow("match fails to open, then nothing")
         << false << std::vector<Interface> {cannot_open(DEVICE_PATH)} << false << 0
-        << std::vector<std::string> {"list", "path 0", "open 0", "path 1", "free"};
-    QTest::newRow("two matches: the first is used, the second never fetched")
-        << false << std::vector<Interface> {device, report_length(SECOND, 9)} << true << 4
-        << std::vector<std::string> {"list", "path 0", "open 0", "free"};
-    QTest::newRow("first match does not open, second does")
-        << false << std::vector<Interface> {cannot_open(DEVICE_PATH), {SECOND}} << true << 4
-        << std::vector<std::string> {"list", "path 0", "open 0", "path 1", "open 1", "free"};
+        << std::vector<std::string> {"list", "path 0", "path 1", "free", "open 0"};
     QTest::newRow("unreadable interface is skipped")
         << false << std::vector<Interface> {unreadable(OTHER), device} << true << 4
-        << std::vector<std::string> {"list", "path 0", "path 1", "open 1", "free"};
+        << std::vector<std::string> {"list", "path 0", "path 1", "path 2", "free", "open 1"};
     QTest::newRow("capabilities unreadable: connected, length kept")
         << false << std::vector<Interface> {report_length(DEVICE_PATH, 0)} << true << 0
-        << std::vector<std::string> {"list", "path 0", "open 0", "free"};
+        << std::vector<std::string> {"list", "path 0", "path 1", "free", "open 0"};
     QTest::newRow("longer feature report")
         << false << std::vector<Interface> {report_length(DEVICE_PATH, 9)} << true << 8
-        << std::vector<std::string> {"list", "path 0", "open 0", "free"};
+        << std::vector<std::string> {"list", "path 0", "path 1", "free", "open 0"};
 }
 
 void TestConnect::search()
@@ -143,14 +139,67 @@ void TestConnect::connect_twice_replaces_the_handle()
     QVERIFY(DevHandle);
     QCOMPARE(fake_hid::open_handles(), 1); // the first one was closed, not leaked
     QCOMPARE(fake_hid::calls(),
-             std::vector<std::string>({"list", "path 0", "open 0", "free", "list", "path 0",
-                                       "close 0", "open 0", "free"}));
+             std::vector<std::string>({"list", "path 0", "path 1", "free", "open 0", "list",
+                                       "path 0", "path 1", "free", "close 0", "open 0"}));
 
     // A later attempt that cannot open leaves no working handle behind.
     fake_hid::script().interfaces[0].opens = false;
     QCOMPARE(press(&w, "ConnectButton").text, QStringLiteral("Устройство не найдено"));
     QCOMPARE(DevHandle, nullptr);
     QCOMPARE(fake_hid::open_handles(), 0);
+}
+
+// Two devices: none is taken silently; the user picks one by its place.
+void TestConnect::several_devices_the_user_chooses_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<bool>("first_opens");
+    QTest::addColumn<QString>("result"); // empty: no box after the choice
+    QTest::addColumn<int>("opened"); // the interface opened, -1 for none
+    QTest::addColumn<int>("datasize");
+
+    QTest::newRow("the second") << "/dev/hidraw4" << true << "Устройство подключено" << 1 << 8;
+    QTest::newRow("the first") << "/dev/hidraw0" << true << "Устройство подключено" << 0 << 4;
+    QTest::newRow("cancelled") << "Отмена" << true << "" << -1 << 0;
+    // The one chosen stands alone: the other is not tried behind the user's back.
+    QTest::newRow("the chosen one does not open")
+        << "/dev/hidraw0" << false << "Устройство не найдено" << -1 << 0;
+}
+
+void TestConnect::several_devices_the_user_chooses()
+{
+    QFETCH(QString, choice);
+    QFETCH(bool, first_opens);
+    QFETCH(QString, result);
+    QFETCH(int, opened);
+    QFETCH(int, datasize);
+
+    Widget w;
+    fake_hid::script().interfaces
+        = {first_opens ? Interface {DEVICE_PATH} : cannot_open(DEVICE_PATH),
+           {OTHER},
+           report_length(SECOND, 9)};
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click(choice)).then(BoxAnswerer::click("Ok"));
+    QTest::mouseClick(child(&w, "ConnectButton"), Qt::LeftButton);
+
+    QCOMPARE(answerer.boxes.size(), result.isEmpty() ? 1 : 2);
+    QCOMPARE(answerer.boxes[0].buttons, QStringList({"/dev/hidraw0", "/dev/hidraw4", "Отмена"}));
+    QCOMPARE(answerer.boxes.value(1).text, result);
+    QCOMPARE(answerer.unexpected, 0);
+    std::vector<std::string> opens;
+    for (const std::string &call : fake_hid::calls()) {
+        if (call.rfind("open", 0) == 0)
+            opens.push_back(call);
+    }
+    const std::vector<std::string> none;
+    QCOMPARE(opens,
+             choice == "Отмена" ? none
+                 : opened == 1  ? std::vector<std::string> {"open 2"}
+                                : std::vector<std::string> {"open 0"});
+    QCOMPARE(DevHandle != nullptr, opened >= 0);
+    QCOMPARE(::datasize, datasize);
+    QCOMPARE(child(&w, "SaveButton")->isEnabled(), opened >= 0);
 }
 
 void TestConnect::device_gone_keeps_buttons_enabled()

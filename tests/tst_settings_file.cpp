@@ -296,6 +296,13 @@ void TestSettingsFile::saves_what_the_toolkit_writes()
         qt.setValue(QString("times/time%1").arg(i + 1), time_set[i] ? u_time[i] : 0u);
         qt.setValue(QString("used/use%1").arg(i + 1), int(is_used[i]));
     }
+    // What the write left on the device, under keys of their own.
+    QStringList words;
+    for (quint32 word : device_words)
+        words << QString::number(word);
+    qt.setValue("device/words", words.join(' '));
+    qt.setValue("device/written", device_written);
+    qt.setValue("device/offset", device_offset);
     qt.sync();
     QCOMPARE(saved, bytes_of(dir.filePath("qt.cfg")));
     QScopedPointer<QSettings> ours(open_settings(path));
