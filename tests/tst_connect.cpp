@@ -46,6 +46,7 @@ private slots:
     void connect_twice_replaces_the_handle();
     void several_devices_the_user_chooses_data();
     void several_devices_the_user_chooses();
+    void windows_devices_are_told_by_their_instance();
     void device_gone_keeps_buttons_enabled();
     void close_only_a_real_handle();
     void ok_keeps_its_font_under_a_style_sheet_data();
@@ -200,6 +201,21 @@ void TestConnect::several_devices_the_user_chooses()
     QCOMPARE(DevHandle != nullptr, opened >= 0);
     QCOMPARE(::datasize, datasize);
     QCOMPARE(child(&w, "SaveButton")->isEnabled(), opened >= 0);
+}
+
+void TestConnect::windows_devices_are_told_by_their_instance()
+{
+    const std::string guid = "#{4d1e55b2-f16f-11cf-88cb-001111000030}";
+    Widget w;
+    fake_hid::script().interfaces = {{"\\\\?\\hid#vid_16c0&pid_05df#7&1a2b3c4d&0&0000" + guid},
+                                     {"\\\\?\\hid#vid_16c0&pid_05df#7&5e6f7a8b&0&0000" + guid}};
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("7&5e6f7a8b&0&0000")).then(BoxAnswerer::click("Ok"));
+    QTest::mouseClick(child(&w, "ConnectButton"), Qt::LeftButton);
+    QCOMPARE(answerer.boxes.value(0).buttons,
+             QStringList({"7&1a2b3c4d&0&0000", "7&5e6f7a8b&0&0000", "Отмена"}));
+    QCOMPARE(answerer.boxes.value(1).text, QStringLiteral("Устройство подключено"));
+    QCOMPARE(fake_hid::calls().back(), "open 1");
 }
 
 void TestConnect::device_gone_keeps_buttons_enabled()
