@@ -4,6 +4,7 @@
 
 #include "clock.h"
 #include "fake_hid.h"
+#include "schedule_window.h"
 #include "support.h"
 #include "widget.h"
 #include "widget_state.h"
@@ -308,8 +309,13 @@ void TestAutoconnect::what_the_device_holds()
              QStringLiteral("Подключено\nЗаписано в устройство %1. Изменения не "
                             "записаны в устройство")
                  .arg(when));
+    show_schedule_window(w.data());
+    auto *window = child<ScheduleWindow>(w.data(), "ScheduleWindow");
+    QCOMPARE(child<QLabel>(window, "device_state")->text(), full());
     w->undo();
     QCOMPARE(line(), QStringLiteral("Подключено · Записано %1").arg(when));
+    // The schedule window follows.
+    QCOMPARE(child<QLabel>(window, "device_state")->text(), full());
 
     // The next start knows it too; a read that brings other words says so.
     w.reset();
