@@ -344,7 +344,13 @@ QStringList Widget::state_line_samples()
 
 void Widget::show_device_state()
 {
-    ui->device_state->setText(short_line(link, held_now(current_time()), written_when()));
+    const Held held = held_now(current_time());
+    ui->device_state->setText(short_line(link, held, written_when()));
+    // What asks the user to act stands out, as the schedule's warnings do.
+    const bool act = link == Link::Several || link == Link::NoAccess || link == Link::Lost
+        || held == Held::Summer || held == Held::Winter || held == Held::Differs
+        || held == Held::WrittenDiffers;
+    ui->device_state->setStyleSheet(act ? QStringLiteral("color: #8b1a1a;") : QString());
     const QString full = device_state_text();
     ui->device_state->setToolTip(full);
     if (auto *window = findChild<ScheduleWindow *>())
