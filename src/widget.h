@@ -89,6 +89,7 @@ private:
     void queue_device_scan();
     void scan_devices();
     std::vector<std::string> matching_paths();
+    std::vector<std::string> usable_paths(const std::vector<std::string> &paths);
     bool open_interface(const std::string &path);
     void drop_device();
     bool lost_during(int lost_before);

@@ -48,10 +48,12 @@ static QString device_place(const std::string &path)
 }
 
 // With one device, the first interface whose path names it and that opens
-// wins; with several, the user says which.
+// wins; with several that open, the user says which.
 Widget::Search Widget::connect_device()
 {
     std::vector<std::string> paths = matching_paths();
+    if (paths.size() > 1)
+        paths = usable_paths(paths);
     if (paths.size() > 1) {
         QStringList places;
         for (const std::string &path : paths)

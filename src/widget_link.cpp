@@ -121,8 +121,9 @@ void Widget::scan_devices()
     if (DevHandle && !open_path.empty() && (ours_removed || !listed))
         drop_device();
     if (!DevHandle) {
-        if (paths.size() == 1) {
-            if (open_interface(paths.front())) {
+        const std::vector<std::string> usable = paths.size() > 1 ? usable_paths(paths) : paths;
+        if (usable.size() == 1) {
+            if (open_interface(usable.front())) {
                 link = Link::Connected;
                 ui->Btn_ReadAll->setEnabled(true);
                 ui->SaveButton->setEnabled(true);
@@ -132,8 +133,14 @@ void Widget::scan_devices()
                 if (monotonic_ms() < retry_until_ms)
                     retry_timer->start();
             }
-        } else if (paths.size() > 1) {
+        } else if (usable.size() > 1) {
             link = Link::Several;
+        } else if (!paths.empty()) {
+            // Several there, none of them ours yet.
+            link = Link::NoAccess;
+            open_error = QString::fromLocal8Bit(hid::last_error());
+            if (monotonic_ms() < retry_until_ms)
+                retry_timer->start();
         } else if (link != Link::Lost) {
             link = Link::None;
         }
@@ -162,6 +169,24 @@ std::vector<std::string> Widget::matching_paths()
     hid::free_interfaces(PnPhandle);
     PnPhandle = nullptr;
     return paths;
+}
+
+// Of several matching interfaces, those that open: a node left behind by a
+// device that went, or one that is not the user's, is no device to choose.
+// Each is closed again at once.
+std::vector<std::string> Widget::usable_paths(const std::vector<std::string> &paths)
+{
+    std::vector<std::string> usable;
+    for (const std::string &path : paths) {
+        hid::Device *device = hid::open_device(path);
+        if (!device) {
+            qDebug("Cannot open the device: %s", hid::last_error());
+            continue;
+        }
+        hid::close_device(device);
+        usable.push_back(path);
+    }
+    return usable;
 }
 
 bool Widget::open_interface(const std::string &path)

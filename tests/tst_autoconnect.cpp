@@ -98,6 +98,10 @@ void TestAutoconnect::at_start_data()
                           << "Не подключено · Не записано";
     QTest::newRow("two: none is taken") << true << std::vector<Interface> {{DEVICE_PATH}, {SECOND}}
                                         << false << "Несколько устройств: нажмите «Подключить»";
+    Interface gone {DEVICE_PATH};
+    gone.opens = false;
+    QTest::newRow("two, one of which does not open")
+        << true << std::vector<Interface> {gone, {SECOND}} << true << "Подключено · Не записано";
     // Without a monitor nothing would notice the device going: Connect it is.
     QTest::newRow("no monitor") << false << one << false << "Не подключено · Не записано";
 }

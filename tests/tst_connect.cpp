@@ -90,6 +90,11 @@ void TestConnect::search_data()
     QTest::newRow("match fails to open, then nothing")
         << false << std::vector<Interface> {cannot_open(DEVICE_PATH)} << false << 0
         << std::vector<std::string> {"list", "path 0", "path 1", "free", "open 0"};
+    // Only one of the two opens: no question, as with one device.
+    QTest::newRow("first match does not open, second does")
+        << false << std::vector<Interface> {cannot_open(DEVICE_PATH), {SECOND}} << true << 4
+        << std::vector<std::string> {"list",   "path 0", "path 1",  "path 2", "free",
+                                     "open 0", "open 1", "close 1", "open 1"};
     QTest::newRow("unreadable interface is skipped")
         << false << std::vector<Interface> {unreadable(OTHER), device} << true << 4
         << std::vector<std::string> {"list", "path 0", "path 1", "path 2", "free", "open 1"};
@@ -153,26 +158,27 @@ void TestConnect::connect_twice_replaces_the_handle()
 // Two devices: none is taken silently; the user picks one by its place.
 void TestConnect::several_devices_the_user_chooses_data()
 {
-    QTest::addColumn<QString>("choice");
     QTest::addColumn<bool>("first_opens");
+    QTest::addColumn<QString>("choice"); // empty: no question
     QTest::addColumn<QString>("result"); // empty: no box after the choice
-    QTest::addColumn<int>("opened"); // the interface opened, -1 for none
-    QTest::addColumn<int>("datasize");
+    QTest::addColumn<int>("datasize"); // 0: nothing opened
 
-    QTest::newRow("the second") << "/dev/hidraw4" << true << "Устройство подключено" << 1 << 8;
-    QTest::newRow("the first") << "/dev/hidraw0" << true << "Устройство подключено" << 0 << 4;
-    QTest::newRow("cancelled") << "Отмена" << true << "" << -1 << 0;
-    // The one chosen stands alone: the other is not tried behind the user's back.
-    QTest::newRow("the chosen one does not open")
-        << "/dev/hidraw0" << false << "Устройство не найдено" << -1 << 0;
+    QTest::newRow("the second") << true << "/dev/hidraw4"
+                                << "Устройство подключено" << 8;
+    QTest::newRow("the first") << true << "/dev/hidraw0"
+                               << "Устройство подключено" << 4;
+    QTest::newRow("cancelled") << true << "Отмена"
+                               << "" << 0;
+    // A node that does not open is no device to choose.
+    QTest::newRow("only one opens") << false << ""
+                                    << "Устройство подключено" << 8;
 }
 
 void TestConnect::several_devices_the_user_chooses()
 {
-    QFETCH(QString, choice);
     QFETCH(bool, first_opens);
+    QFETCH(QString, choice);
     QFETCH(QString, result);
-    QFETCH(int, opened);
     QFETCH(int, datasize);
 
     Widget w;
@@ -181,26 +187,22 @@ void TestConnect::several_devices_the_user_chooses()
            {OTHER},
            report_length(SECOND, 9)};
     BoxAnswerer answerer;
-    answerer.then(BoxAnswerer::click(choice)).then(BoxAnswerer::click("Ok"));
+    if (!choice.isEmpty())
+        answerer.then(BoxAnswerer::click(choice));
+    answerer.then(BoxAnswerer::click("Ok"));
     QTest::mouseClick(child(&w, "ConnectButton"), Qt::LeftButton);
 
-    QCOMPARE(answerer.boxes.size(), result.isEmpty() ? 1 : 2);
-    QCOMPARE(answerer.boxes[0].buttons, QStringList({"/dev/hidraw0", "/dev/hidraw4", "Отмена"}));
-    QCOMPARE(answerer.boxes.value(1).text, result);
+    const int asked = choice.isEmpty() ? 0 : 1;
+    QCOMPARE(answerer.boxes.size(), asked + (result.isEmpty() ? 0 : 1));
+    if (asked)
+        QCOMPARE(answerer.boxes[0].buttons,
+                 QStringList({"/dev/hidraw0", "/dev/hidraw4", "Отмена"}));
+    QCOMPARE(answerer.boxes.value(asked).text, result);
     QCOMPARE(answerer.unexpected, 0);
-    std::vector<std::string> opens;
-    for (const std::string &call : fake_hid::calls()) {
-        if (call.rfind("open", 0) == 0)
-            opens.push_back(call);
-    }
-    const std::vector<std::string> none;
-    QCOMPARE(opens,
-             choice == "Отмена" ? none
-                 : opened == 1  ? std::vector<std::string> {"open 2"}
-                                : std::vector<std::string> {"open 0"});
-    QCOMPARE(DevHandle != nullptr, opened >= 0);
+    QCOMPARE(DevHandle != nullptr, datasize != 0);
+    QCOMPARE(fake_hid::open_handles(), datasize != 0 ? 1 : 0); // the others closed again
     QCOMPARE(::datasize, datasize);
-    QCOMPARE(child(&w, "SaveButton")->isEnabled(), opened >= 0);
+    QCOMPARE(child(&w, "SaveButton")->isEnabled(), datasize != 0);
 }
 
 void TestConnect::windows_devices_are_told_by_their_instance()
@@ -216,6 +218,7 @@ void TestConnect::windows_devices_are_told_by_their_instance()
              QStringList({"7&1a2b3c4d&0&0000", "7&5e6f7a8b&0&0000", "Отмена"}));
     QCOMPARE(answerer.boxes.value(1).text, QStringLiteral("Устройство подключено"));
     QCOMPARE(fake_hid::calls().back(), "open 1");
+    QCOMPARE(fake_hid::open_handles(), 1);
 }
 
 void TestConnect::device_gone_keeps_buttons_enabled()
