@@ -128,6 +128,7 @@ void TestGuestWindow::save_all_delivers_the_schedule()
     QCOMPARE(press("ConnectButton").text, QStringLiteral("Устройство подключено"));
     u_time = {4000000000u, 4000000001u, 0xfedcba98u, 4000000003u, 0};
     is_used = {1, 0, 1, 1, 1};
+    time_set = {1, 1, 1, 1}; // times of their own, not the minute the window filled in
     const quint32 before = quint32(QDateTime::currentSecsSinceEpoch());
     QCOMPARE(press("SaveButton").text, QStringLiteral("Данные сохранены"));
     const QList<quint32> words = device.set_words();
