@@ -137,12 +137,13 @@ bool Widget::conf_set_val()
         values.append({time_key(i), time_set[i] ? u_time[i] : 0u});
         values.append({use_key(i), int(is_used[i])});
     }
-    if (!device_words.isEmpty()) {
+    // A record no longer known is written empty, so that the file does not
+    // keep one the device has lost.
+    if (!device_words.isEmpty() || device_record_kept) {
         values.append({QLatin1String(DEVICE_WORDS_KEY), device_words_text(device_words)});
-        if (device_written) {
-            values.append({QLatin1String(DEVICE_WRITTEN_KEY), device_written});
-            values.append({QLatin1String(DEVICE_OFFSET_KEY), device_offset});
-        }
+        values.append({QLatin1String(DEVICE_WRITTEN_KEY), device_written});
+        values.append({QLatin1String(DEVICE_OFFSET_KEY), device_offset});
+        device_record_kept = true;
     }
     QString why;
     if (save_settings(*conf, values, settings_expected, why)) {

@@ -123,6 +123,8 @@ private:
     QTimer *retry_timer = nullptr;
     qint64 retry_until_ms = 0;
     int devices_lost = 0;
+    // settings.cfg has keys for what the device holds, to be kept up to date.
+    bool device_record_kept = false;
     // The slot words the last write sent, the clock word not among them.
     QVector<unsigned int> sent_words;
     QTimer *state_timer = nullptr;

@@ -49,6 +49,13 @@ bool Widget::save_schedule()
     const int errw = data_transfer();
     if (errw) {
         remember_write();
+    } else {
+        // Some words may have gone through: what the device holds is not known.
+        device_written = 0;
+        device_words.clear();
+        device_offset = 0;
+    }
+    if (errw) {
         show_device_state();
         show_message(errw, 1);
     } else if (lost_during(lost_before)) {
@@ -62,6 +69,7 @@ bool Widget::save_schedule()
         show_device_state();
         result_box(QMessageBox::Warning, cut_text());
     } else {
+        show_device_state();
         show_message(errw, 1);
     }
     return conf_set_val();

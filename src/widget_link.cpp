@@ -10,12 +10,10 @@
 #include "device_id.h"
 #include "global_vars.h"
 #include "schedule.h"
-#include "schedule_history.h"
 #include "schedule_window.h"
 #include "settings_keys.h"
 #include "widget_state.h"
 
-#include <QDeadlineTimer>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QSocketNotifier>
@@ -234,6 +232,7 @@ void Widget::load_device_record()
     quint32 written = 0;
     QVector<quint32> words;
     int offset = 0;
+    device_record_kept = conf->contains(QLatin1String(DEVICE_WORDS_KEY));
     if (stored_device_record(*conf, NUM_CALLS, written, words, offset)) {
         device_written = written;
         device_words = words;

@@ -212,15 +212,19 @@ void TestAutoconnect::unplug_during_a_transfer_data()
 {
     QTest::addColumn<QByteArray>("button");
     QTest::addColumn<int>("at_request");
-    QTest::newRow("Save all, after the first word") << QByteArray("SaveButton") << 1;
-    QTest::newRow("Save all, at the clock word") << QByteArray("SaveButton") << 2;
-    QTest::newRow("Read all") << QByteArray("Btn_ReadAll") << 1;
+    QTest::addColumn<QString>("held"); // what the line says the device holds after
+    // Part of a write may have arrived: the device's words are not known.
+    QTest::newRow("Save all, after the first word")
+        << QByteArray("SaveButton") << 1 << "Не записано";
+    QTest::newRow("Save all, at the clock word") << QByteArray("SaveButton") << 2 << "Не записано";
+    QTest::newRow("Read all") << QByteArray("Btn_ReadAll") << 1 << "Записано 31.12.2026 14:05";
 }
 
 void TestAutoconnect::unplug_during_a_transfer()
 {
     QFETCH(QByteArray, button);
     QFETCH(int, at_request);
+    QFETCH(QString, held);
     // Both calls passed an hour ago today: a write would move them on a day.
     const QDateTime now = QDateTime(QDate(2026, 12, 31), QTime(14, 5));
     set_clock([now] { return now; });
@@ -232,9 +236,10 @@ void TestAutoconnect::unplug_during_a_transfer()
     fake_hid::script().words = {111, 222};
     start();
     QVERIFY(DevHandle);
+    QCOMPARE(press(w.data(), "SaveButton").text, QStringLiteral("Данные сохранены"));
     const QVector<unsigned int> times = u_time.mid(0, NUM_CALLS);
     const QVector<unsigned char> flags = is_used;
-    fake_hid::script().unplug_at_request = at_request;
+    fake_hid::script().unplug_at_request = int(fake_hid::reports().size()) + at_request;
     fake_hid::script().unplug_path = DEVICE_PATH;
 
     const SeenBox box = press(w.data(), button.constData());
@@ -246,13 +251,14 @@ void TestAutoconnect::unplug_during_a_transfer()
     QCOMPARE(is_used, flags);
     QVERIFY(!DevHandle);
     QVERIFY(!child(w.data(), "SaveButton")->isEnabled());
-    QCOMPARE(line(), QStringLiteral("Отключено · Не записано"));
-    // Nothing is taken for what the device holds; the file keeps the times.
-    QVERIFY(device_words.isEmpty());
+    QCOMPARE(line(), QStringLiteral("Отключено · %1").arg(held));
     QSettings file("settings.cfg", QSettings::IniFormat);
-    QVERIFY(!file.contains("device/words"));
-    if (button == "SaveButton")
+    if (button == "SaveButton") {
+        // The file keeps the window's times, and no record of the write.
         QCOMPARE(file.value("times/time1").toLongLong(), qint64(times[0]));
+        QCOMPARE(file.value("device/words").toString(), QString());
+        QCOMPARE(file.value("device/written").toInt(), 0);
+    }
 }
 
 void TestAutoconnect::flood_of_events_is_one_look()
