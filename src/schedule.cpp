@@ -20,6 +20,7 @@ Schedule current_schedule()
         s.on << (is_used[i] != 0);
         s.set << (time_set.value(i) != 0);
     }
+    s.written = device_written;
     return s;
 }
 
@@ -48,6 +49,10 @@ bool schedule_from_settings(QSettings &settings, Schedule &s, QString &error)
         s.set[i] = stored_slot(settings, i, s.times[i], on);
         s.on[i] = on;
     }
+    QVector<quint32> words;
+    int offset = 0;
+    if (!stored_device_record(settings, s.boxes * s.calls, s.written, words, offset))
+        s.written = 0;
     return true;
 }
 

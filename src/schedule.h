@@ -21,6 +21,7 @@ struct Schedule
     QVector<quint32> times; // Unix seconds
     QVector<bool> on;
     QVector<bool> set; // false: no time was ever given to the slot
+    quint32 written = 0; // when the device was last written; 0: not known
 
     int slot(int box, int call) const { return box * calls + call; }
     bool has_time(int slot) const { return set[slot] && times[slot] != 0; }

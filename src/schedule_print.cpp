@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -162,6 +163,14 @@ bool print_schedule(const Schedule &s, const QDate &today, QPaintDevice *device,
     page.paragraph(QCoreApplication::translate("SchedulePrint", "Расписание приёма лекарств, %1")
                        .arg(today.toString(QStringLiteral("dd.MM.yyyy"))),
                    Title);
+    page.paragraph(s.written
+                       //: On the printout; %1 is a date and time.
+                       ? QCoreApplication::translate("SchedulePrint", "Записано в устройство %1")
+                             .arg(QDateTime::fromSecsSinceEpoch(s.written).toString(
+                                 QStringLiteral("dd.MM.yyyy HH:mm")))
+                       : QCoreApplication::translate(
+                           "SchedulePrint", "Когда расписание записано в устройство, неизвестно."),
+                   Plain);
     page.skip(page.mm(4));
     const QVector<DoseTime> day = schedule_day(s);
     for (const DoseTime &dose : day)

@@ -49,6 +49,7 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
     , table(new QTableView(this))
     , delegate(new ScheduleDelegate(this))
     , status(new QLabel(this))
+    , device_state(new QLabel(this))
     , verify(new QPushButton(tr("Проверить устройство…"), this))
 {
     setObjectName(QStringLiteral("ScheduleWindow"));
@@ -65,10 +66,12 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
     warnings_area->hide();
     set_up_table();
     set_up_line(status, "status");
+    set_up_line(device_state, "device_state");
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(table, 1);
     layout->addWidget(warnings_area);
     layout->addWidget(status);
+    layout->addWidget(device_state);
     layout->addLayout(build_buttons());
     QFont font = main->font();
     font.setPointSize(16);
@@ -81,6 +84,7 @@ ScheduleWindow::ScheduleWindow(QWidget *main_window)
     addActions(main->actions());
     build_commands();
     refresh();
+    show_device_state(static_cast<Widget *>(main)->device_state_text());
     if (form.box->currentIndex() >= 0 && form.call->currentIndex() >= 0)
         set_current(form.box->currentIndex(), FIRST_CALL_COLUMN + form.call->currentIndex());
     table->setFocus();
@@ -528,6 +532,11 @@ void ScheduleWindow::edit_call(int slot)
     set_current(slot / NUM_BOX_CALL, FIRST_CALL_COLUMN + slot % NUM_BOX_CALL);
     table->setFocus(Qt::OtherFocusReason);
     table->edit(table->currentIndex());
+}
+
+void ScheduleWindow::show_device_state(const QString &text)
+{
+    device_state->setText(text);
 }
 
 void ScheduleWindow::finish_or_drop_edit()

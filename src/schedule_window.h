@@ -39,6 +39,8 @@ public:
     void edit_call(int slot);
     // An entry still open goes in, or is given up when it is refused.
     void finish_or_drop_edit();
+    // What the main window's state line says, in full.
+    void show_device_state(const QString &text);
 
 private:
     void set_up_table();
@@ -81,6 +83,7 @@ private:
     QTableView *table;
     ScheduleDelegate *delegate;
     QLabel *status;
+    QLabel *device_state;
     QPushButton *verify;
     // The box whose name cell shows the main window's name field.
     int named_box = -1;

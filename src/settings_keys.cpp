@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QStringList>
 
 #include <limits>
 
@@ -108,4 +109,46 @@ int stored_offset(const QSettings &settings, const char *key)
 QString stored_language(const QSettings &settings)
 {
     return settings.value(QLatin1String(LANGUAGE_KEY), QVariant()).toString();
+}
+
+QString device_words_text(const QVector<quint32> &words)
+{
+    QStringList texts;
+    for (quint32 word : words)
+        texts << QString::number(word);
+    return texts.join(QLatin1Char(' '));
+}
+
+bool stored_device_record(const QSettings &settings, int count, quint32 &written,
+                          QVector<quint32> &words, int &offset)
+{
+    const QVariant value = settings.value(QLatin1String(DEVICE_WORDS_KEY), QVariant());
+    if (!value.isValid())
+        return false;
+    // Words that are all 0 come back as one blank-separated text; a hand
+    // edit with commas comes back as a list.
+    const QStringList texts = value.type() == QVariant::StringList
+        ? value.toStringList().join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts)
+        : value.toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (texts.size() != count)
+        return false;
+    QVector<quint32> read;
+    for (const QString &text : texts) {
+        bool ok = false;
+        const qulonglong word = text.toULongLong(&ok, 10);
+        if (!ok || word > std::numeric_limits<quint32>::max())
+            return false;
+        read << quint32(word);
+    }
+    qint64 number = 0;
+    written = stored_number(settings, QLatin1String(DEVICE_WRITTEN_KEY), 1,
+                            std::numeric_limits<quint32>::max(), number)
+        ? quint32(number)
+        : 0;
+    // A day either way covers every zone there is.
+    offset = stored_number(settings, QLatin1String(DEVICE_OFFSET_KEY), -86400, 86400, number)
+        ? int(number)
+        : 0;
+    words = read;
+    return true;
 }

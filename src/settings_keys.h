@@ -3,6 +3,7 @@
 // The keys of settings.cfg, the values each may hold and how each is read:
 // the file's names are spelled here and nowhere else.
 
+#include <QVector>
 #include <QtGlobal>
 
 class QSettings;
@@ -19,6 +20,14 @@ constexpr char Y_OFFSET_KEY[] = "view/w_offset";
 // The language chosen in the window's menu, which the program writes;
 // which languages count is the language module's to say.
 constexpr char LANGUAGE_KEY[] = "view/language";
+
+// What the device holds as far as the program knows: when it was last
+// written (Unix seconds), the slot words last written or read, one decimal
+// word each separated by blanks, and the local UTC offset in seconds at
+// that write. Older versions ignore them.
+constexpr char DEVICE_WRITTEN_KEY[] = "device/written";
+constexpr char DEVICE_WORDS_KEY[] = "device/words";
+constexpr char DEVICE_OFFSET_KEY[] = "device/offset";
 
 // The numbered keys that a save writes: the index + 1 after the prefix,
 // "names/name1" for box 0, "times/time1" and "used/use1" for slot 0.
@@ -56,6 +65,14 @@ bool stored_slot(const QSettings &settings, int slot, quint32 &time, bool &on);
 
 // One of the offsets above; 0 when missing or not a number that fits.
 int stored_offset(const QSettings &settings, const char *key);
+
+// The device's words as the file keeps them, and back; the words are kept
+// only when there are `count` of them and each is a 32-bit number.
+QString device_words_text(const QVector<quint32> &words);
+// `written` is 0 when the file does not say when the device was written;
+// false when it knows no words for `count` slots.
+bool stored_device_record(const QSettings &settings, int count, quint32 &written,
+                          QVector<quint32> &words, int &offset);
 
 // The text under LANGUAGE_KEY; empty when there is none.
 QString stored_language(const QSettings &settings);

@@ -13,6 +13,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QSocketNotifier>
 
 hid::InterfaceList *PnPhandle = nullptr;
 hid::Device *DevHandle = nullptr;
@@ -67,9 +68,14 @@ Widget::Widget(QWidget *parent)
     set_editor_time(start);
 
     load_schedule();
+    load_device_record();
     hook_up_history();
     add_schedule_commands(this, *conf);
     settings_expected = QFileInfo::exists(conf->fileName());
+    // Every step, undo and save may bring the window nearer the device or
+    // take it away.
+    connect(history, &ScheduleHistory::steps_changed, this, &Widget::show_device_state);
+    open_device_monitor();
 }
 
 Widget::~Widget()
@@ -78,6 +84,8 @@ Widget::~Widget()
     // this window is no longer one: the history follows none of them.
     delete history;
     history = nullptr;
+    delete monitor_notifier;
+    hid::close_monitor(monitor);
     if (hid::close_device(DevHandle))
         qDebug("Device closed");
     DevHandle = nullptr;
@@ -128,6 +136,14 @@ bool Widget::conf_set_val()
         // window filled in.
         values.append({time_key(i), time_set[i] ? u_time[i] : 0u});
         values.append({use_key(i), int(is_used[i])});
+    }
+    // A record no longer known is written empty, so that the file does not
+    // keep one the device has lost.
+    if (!device_words.isEmpty() || device_record_kept) {
+        values.append({QLatin1String(DEVICE_WORDS_KEY), device_words_text(device_words)});
+        values.append({QLatin1String(DEVICE_WRITTEN_KEY), device_written});
+        values.append({QLatin1String(DEVICE_OFFSET_KEY), device_offset});
+        device_record_kept = true;
     }
     QString why;
     if (save_settings(*conf, values, settings_expected, why)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVector>
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
@@ -8,9 +9,18 @@ class Widget;
 }
 QT_END_NAMESPACE
 
+#include <string>
+#include <vector>
+
 class QCloseEvent;
+class QSocketNotifier;
 class QTime;
+class QTimer;
 class ScheduleHistory;
+
+namespace hid {
+struct Monitor;
+}
 
 class Widget : public QWidget
 {
@@ -28,6 +38,14 @@ public:
     // being typed in the field goes in first.
     void undo();
     void redo();
+
+    // The device link and what the device holds, in full: the state line's
+    // tooltip and the schedule window's line.
+    QString device_state_text() const;
+    // Every text the state line can show, for a check that each fits.
+    static QStringList state_line_samples();
+
+    enum class Link { None, Connected, Several, NoAccess, Lost };
 
 private slots:
     void on_ConnectButton_clicked();
@@ -62,7 +80,23 @@ private:
     void set_editor_time(const QDateTime &when);
     void load_schedule();
     void load_names();
-    bool connect_device();
+    enum class Search { Found, NotFound, Cancelled };
+    Search connect_device();
+
+    // The device noticed as it comes and goes.
+    void open_device_monitor();
+    static void monitor_woke(void *context);
+    void queue_device_scan();
+    void scan_devices();
+    std::vector<std::string> matching_paths();
+    std::vector<std::string> usable_paths(const std::vector<std::string> &paths);
+    bool open_interface(const std::string &path);
+    void drop_device();
+    bool lost_during(int lost_before);
+    // What the device holds, and the state line that says it.
+    void load_device_record();
+    void remember_write();
+    void show_device_state();
 
     Ui::Widget *ui;
     // A time the program puts into the editor is stored as it is; one the
@@ -74,6 +108,26 @@ private:
     ScheduleHistory *history = nullptr;
     // Set by the clear button until the name's editing finishes.
     bool clearing_name = false;
+
+    // Null where the platform cannot watch its devices: then only Connect
+    // connects, as always.
+    hid::Monitor *monitor = nullptr;
+    QSocketNotifier *monitor_notifier = nullptr;
+    bool scan_queued = false;
+    // The path of the open device; empty while none is open.
+    std::string open_path;
+    Link link = Link::None;
+    QString open_error;
+    // A node is not yet open to the user while the rules run: a plug is
+    // retried for a while.
+    QTimer *retry_timer = nullptr;
+    qint64 retry_until_ms = 0;
+    int devices_lost = 0;
+    // settings.cfg has keys for what the device holds, to be kept up to date.
+    bool device_record_kept = false;
+    // The slot words the last write sent, the clock word not among them.
+    QVector<unsigned int> sent_words;
+    QTimer *state_timer = nullptr;
 };
 
 // Reads the device's words into a table of its own and says how they differ

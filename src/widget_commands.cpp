@@ -8,12 +8,28 @@
 
 #include <QCloseEvent>
 
+// A transfer that the device's going cut short says so; the first line is
+// the failure's own.
+static QString cut_text()
+{
+    return Widget::tr("Ошибка передачи данных\n"
+                      "Устройство отключено во время передачи: расписание в окне осталось "
+                      "прежним. Подключите устройство и повторите.");
+}
+
 void Widget::on_Btn_ReadAll_clicked()
 {
+    const int lost_before = devices_lost;
     const int err = data_read();
-    if (err)
+    if (err) {
         prep_gui();
-    show_message(err, 0);
+        device_words = read_words;
+        show_device_state();
+    }
+    if (!err && lost_during(lost_before))
+        result_box(QMessageBox::Warning, cut_text());
+    else
+        show_message(err, 0);
 }
 
 void Widget::on_SaveButton_clicked()
@@ -28,8 +44,34 @@ bool Widget::save_schedule()
 {
     // A name still being typed has not finished editing yet.
     store_typed_name();
+    const int lost_before = devices_lost;
+    const QVector<unsigned int> times_before = u_time;
     const int errw = data_transfer();
-    show_message(errw, 1);
+    if (errw) {
+        remember_write();
+    } else {
+        // Some words may have gone through: what the device holds is not known.
+        device_written = 0;
+        device_words.clear();
+        device_offset = 0;
+    }
+    if (errw) {
+        show_device_state();
+        show_message(errw, 1);
+    } else if (lost_during(lost_before)) {
+        // The device holds part of a write at best: the window keeps the
+        // times it had, not the ones the write moved on.
+        for (int i = 0; i < NUM_CALLS; ++i)
+            u_time[i] = times_before[i];
+        show_restored();
+        if (auto *window = findChild<ScheduleWindow *>())
+            window->refresh();
+        show_device_state();
+        result_box(QMessageBox::Warning, cut_text());
+    } else {
+        show_device_state();
+        show_message(errw, 1);
+    }
     return conf_set_val();
 }
 

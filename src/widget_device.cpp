@@ -2,6 +2,7 @@
 #include "widget.h"
 
 #include "alarm_time.h"
+#include "clock.h"
 #include "device_id.h"
 #include "device_words.h"
 #include "message_box.h"
@@ -17,49 +18,59 @@ constexpr int MAX_LISTED_DIFFERENCES = 20;
 
 void Widget::on_ConnectButton_clicked()
 {
-    const bool found = connect_device();
-    if (found) {
+    const Search search = connect_device();
+    if (search == Search::Cancelled)
+        return;
+    if (search == Search::Found) {
+        link = Link::Connected;
         ui->Btn_ReadAll->setEnabled(true);
         ui->SaveButton->setEnabled(true);
+        show_device_state();
         result_box(QMessageBox::Information, tr("Устройство подключено"));
     } else {
+        if (!DevHandle && link == Link::Connected)
+            link = Link::None;
+        show_device_state();
         result_box(QMessageBox::Warning, tr("Устройство не найдено"));
     }
 }
 
-// The first interface whose path names the device and that opens wins.
-bool Widget::connect_device()
+// Where the device is plugged, as the user can tell two apart: the hidraw
+// node on Linux, the instance part of the device path on Windows.
+static QString device_place(const std::string &path)
 {
-    bool found = false;
-    PnPhandle = hid::list_interfaces();
-    if (!PnPhandle)
-        qDebug("No PnPhandle");
-    for (unsigned i = 0; PnPhandle && !found; ++i) {
-        std::string path;
-        const hid::Lookup lookup = hid::interface_path(PnPhandle, i, path);
-        if (lookup == hid::Lookup::End)
-            break;
-        // One unreadable interface must not hide the device behind it.
-        if (lookup == hid::Lookup::Unreadable)
-            continue;
-        const QString QDevName = QString::fromStdString(path);
-        if (!QDevName.contains(Dev_VID_PID))
-            continue;
+    const QString text = QString::fromStdString(path);
+    const QStringList parts = text.split(QLatin1Char('#'));
+    if (text.startsWith(QLatin1Char('/')))
+        return parts.first();
+    // \\?\hid#vid_16c0&pid_05df#7&1f2e3d4c&0&0000#{...}
+    return parts.size() >= 3 ? parts.at(2) : text;
+}
 
-        // The new attempt replaces the old handle; never leave that one open.
-        hid::close_device(DevHandle);
-        DevHandle = hid::open_device(path);
-        if (!DevHandle) {
-            qDebug("Cannot open the device: %s", hid::last_error());
-            continue;
-        }
-        if (hid::feature_report_length(DevHandle, Caps.FeatureReportByteLength))
-            datasize = Caps.FeatureReportByteLength - 1;
-        found = true;
+// With one device, the first interface whose path names it and that opens
+// wins; with several that open, the user says which.
+Widget::Search Widget::connect_device()
+{
+    std::vector<std::string> paths = matching_paths();
+    if (paths.size() > 1)
+        paths = usable_paths(paths);
+    if (paths.size() > 1) {
+        QStringList places;
+        for (const std::string &path : paths)
+            places << device_place(path);
+        const int cancel = int(places.size());
+        const int choice
+            = choice_box(tr("Подключено несколько устройств. Какое из них подключить?"),
+                         places << tr("Отмена"), cancel);
+        if (choice < 0 || choice >= cancel)
+            return Search::Cancelled;
+        paths = {paths[size_t(choice)]};
     }
-    hid::free_interfaces(PnPhandle);
-    PnPhandle = nullptr;
-    return found;
+    for (const std::string &path : paths) {
+        if (open_interface(path))
+            return Search::Found;
+    }
+    return Search::NotFound;
 }
 
 // Every slot word, then the clock. Every request is made even after a
@@ -71,13 +82,16 @@ int Widget::data_transfer()
         return 0;
     unsigned int *times = u_time.data();
     const unsigned char *flags = is_used.constData();
-    times[NUM_CALLS] = unix_seconds(QDateTime::currentDateTime());
+    times[NUM_CALLS] = unix_seconds(current_time());
+    sent_words.clear();
     int result = 1;
     for (int i = 0; i <= NUM_CALLS; ++i) {
         times[i] = first_at_or_after(times[i], times[NUM_CALLS]);
         // A call nobody gave a time goes as off, whatever its switch says.
         const bool has_time = i == NUM_CALLS || time_set.value(i) != 0;
         pdata = flags[i] && has_time ? times[i] : 0;
+        if (i < NUM_CALLS)
+            sent_words << pdata;
         unsigned char report[REPORT_BYTES];
         pack_word(pdata, report);
         if (!hid::set_feature(DevHandle, report, REPORT_BYTES))

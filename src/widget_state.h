@@ -53,3 +53,10 @@ extern int NUM_CALLS; // slots, NUM_BOX × NUM_BOX_CALL; slot = box × NUM_BOX_C
 extern int idx;
 // Scratch for the stored time that the time editor is about to show.
 extern QDateTime dt;
+// What the device holds, as far as the program knows: when it was last
+// written (Unix seconds, 0 when not known), the slot words last written to
+// it or read from it (empty when not known) and the local UTC offset at
+// that write, in seconds.
+extern quint32 device_written;
+extern QVector<quint32> device_words;
+extern int device_offset;

@@ -3,6 +3,8 @@
 #include "device/hid_device.h"
 
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace hid {
 struct InterfaceList
@@ -11,6 +13,16 @@ struct InterfaceList
 struct Device
 {
     int interface;
+    std::string path;
+    unsigned short report_length;
+    bool gone = false;
+};
+struct Monitor
+{
+    void (*wake)(void *);
+    void *context;
+    int pipe_fds[2] = {-1, -1};
+    std::vector<DeviceChange> waiting;
 };
 } // namespace hid
 
@@ -22,11 +34,30 @@ std::vector<std::string> the_calls;
 std::vector<Report> the_reports;
 std::set<hid::Device *> live;
 int requests = 0;
+int listed = 0;
 std::string error;
+hid::Monitor *the_monitor = nullptr;
 
-bool request_fails()
+void tell(hid::Change change, const std::string &path)
 {
-    const bool fails = the_script.unplugged || the_script.failing_requests.count(requests) > 0;
+    if (!the_monitor)
+        return;
+    the_monitor->waiting.push_back({change, path});
+    if (the_monitor->pipe_fds[1] >= 0) {
+        const char byte = 1;
+        if (::write(the_monitor->pipe_fds[1], &byte, 1) != 1)
+            error = "pipe full";
+    } else {
+        the_monitor->wake(the_monitor->context);
+    }
+}
+
+bool request_fails(hid::Device *device)
+{
+    if (requests == the_script.unplug_at_request)
+        unplug(the_script.unplug_path);
+    const bool fails = the_script.unplugged || the_script.failing_requests.count(requests) > 0
+        || (device && device->gone);
     ++requests;
     return fails;
 }
@@ -43,6 +74,7 @@ void reset()
     the_calls.clear();
     the_reports.clear();
     requests = 0;
+    listed = 0;
 }
 
 const std::vector<std::string> &calls()
@@ -65,6 +97,43 @@ std::vector<unsigned char> report_bytes(uint32_t word)
     return {0, uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)};
 }
 
+void plug(const Interface &interface)
+{
+    the_script.interfaces.push_back(interface);
+    tell(hid::Change::Added, interface.path);
+}
+
+void unplug(const std::string &path)
+{
+    auto &list = the_script.interfaces;
+    for (auto i = list.begin(); i != list.end();) {
+        if (i->path == path)
+            i = list.erase(i);
+        else
+            ++i;
+    }
+    for (hid::Device *d : live) {
+        if (d->path == path)
+            d->gone = true;
+    }
+    tell(hid::Change::Removed, path);
+}
+
+void announce(bool added, const std::string &path)
+{
+    tell(added ? hid::Change::Added : hid::Change::Removed, path);
+}
+
+int listings()
+{
+    return listed;
+}
+
+bool monitor_open()
+{
+    return the_monitor != nullptr;
+}
+
 } // namespace fake_hid
 
 using namespace fake_hid;
@@ -74,6 +143,7 @@ namespace hid {
 InterfaceList *list_interfaces()
 {
     the_calls.push_back("list");
+    ++listed;
     if (the_script.list_fails) {
         error = "enumeration refused";
         return nullptr;
@@ -111,7 +181,7 @@ Device *open_device(const std::string &path)
             error = path + ": Permission denied";
             return nullptr;
         }
-        Device *d = new Device {int(n)};
+        Device *d = new Device {int(n), path, the_script.interfaces[n].report_length};
         live.insert(d);
         return d;
     }
@@ -133,7 +203,7 @@ bool feature_report_length(Device *device, unsigned short &length)
 {
     if (!device || !live.count(device))
         return false;
-    const unsigned short l = the_script.interfaces.at(device->interface).report_length;
+    const unsigned short l = device->report_length;
     if (l == 0)
         return false;
     length = l;
@@ -145,13 +215,13 @@ bool set_feature(Device *device, const unsigned char *report, std::size_t length
     const bool open = device && live.count(device);
     the_reports.push_back({Report::Set, open ? device->interface : -1,
                            std::vector<unsigned char>(report, report + length)});
-    return !request_fails() && open;
+    return !request_fails(open ? device : nullptr) && open;
 }
 
 bool get_feature(Device *device, unsigned char *report, std::size_t length)
 {
     const bool open = device && live.count(device);
-    const bool fails = request_fails() || !open;
+    const bool fails = request_fails(open ? device : nullptr) || !open;
     uint32_t word = 0;
     if (!the_script.words.empty()) {
         word = the_script.words.front();
@@ -169,6 +239,55 @@ bool get_feature(Device *device, unsigned char *report, std::size_t length)
 const char *last_error()
 {
     return error.c_str();
+}
+
+Monitor *open_monitor(void (*wake)(void *), void *context)
+{
+    if (!the_script.monitor) {
+        error = "no monitor here";
+        return nullptr;
+    }
+    auto *m = new Monitor {wake, context, {-1, -1}, {}};
+    if (the_script.monitor_descriptor && ::pipe2(m->pipe_fds, O_NONBLOCK | O_CLOEXEC) != 0) {
+        delete m;
+        error = "no pipe";
+        return nullptr;
+    }
+    the_monitor = m;
+    return m;
+}
+
+int monitor_descriptor(const Monitor *monitor)
+{
+    return monitor ? monitor->pipe_fds[0] : -1;
+}
+
+bool read_changes(Monitor *monitor, std::vector<DeviceChange> &changes)
+{
+    if (monitor->pipe_fds[0] >= 0) {
+        char bytes[256];
+        while (::read(monitor->pipe_fds[0], bytes, sizeof bytes) > 0) { }
+    }
+    if (the_script.monitor_fails) {
+        error = "monitor failed";
+        return false;
+    }
+    changes.insert(changes.end(), monitor->waiting.begin(), monitor->waiting.end());
+    monitor->waiting.clear();
+    return true;
+}
+
+void close_monitor(Monitor *monitor)
+{
+    if (!monitor)
+        return;
+    for (int fd : monitor->pipe_fds) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (the_monitor == monitor)
+        the_monitor = nullptr;
+    delete monitor;
 }
 
 } // namespace hid

@@ -35,6 +35,16 @@ struct Script
     std::set<int> failing_requests; // 0-based, over all feature requests
     bool unplugged = false; // every request fails
     std::deque<uint32_t> words; // what get requests answer, in order
+    // The device at this path is pulled out as request N (0-based) is made:
+    // that request and every later one on its handle fail.
+    int unplug_at_request = -1;
+    std::string unplug_path;
+
+    // The monitor: whether one opens, and whether it offers a descriptor
+    // (a pipe that a change makes readable) or calls `wake` instead.
+    bool monitor = false;
+    bool monitor_descriptor = false;
+    bool monitor_fails = false; // the next read of changes fails for good
 };
 
 Script &script();
@@ -46,5 +56,16 @@ const std::vector<Report> &reports();
 int open_handles();
 
 std::vector<unsigned char> report_bytes(uint32_t word); // 00 w0 w1 w2 w3
+
+// The device comes or goes as a user plugs it: the interface list changes,
+// handles on a removed interface fail every request, the change is queued
+// and the monitor tells its owner (a byte on the descriptor, or `wake`).
+void plug(const Interface &interface);
+void unplug(const std::string &path);
+// Only the event, the list unchanged: duplicates, floods, stale removals.
+void announce(bool added, const std::string &path);
+// How often the interfaces were listed: a whole enumeration each.
+int listings();
+bool monitor_open();
 
 } // namespace fake_hid

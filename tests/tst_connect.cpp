@@ -44,6 +44,9 @@ private slots:
     void search_data();
     void search();
     void connect_twice_replaces_the_handle();
+    void several_devices_the_user_chooses_data();
+    void several_devices_the_user_chooses();
+    void windows_devices_are_told_by_their_instance();
     void device_gone_keeps_buttons_enabled();
     void close_only_a_real_handle();
     void ok_keeps_its_font_under_a_style_sheet_data();
@@ -83,25 +86,24 @@ void TestConnect::search_data()
         << std::vector<std::string> {"list", "path 0", "path 1", "free"};
     QTest::newRow("match after others")
         << false << std::vector<Interface> {other, device} << true << 4
-        << std::vector<std::string> {"list", "path 0", "path 1", "open 1", "free"};
+        << std::vector<std::string> {"list", "path 0", "path 1", "path 2", "free", "open 1"};
     QTest::newRow("match fails to open, then nothing")
         << false << std::vector<Interface> {cannot_open(DEVICE_PATH)} << false << 0
-        << std::vector<std::string> {"list", "path 0", "open 0", "path 1", "free"};
-    QTest::newRow("two matches: the first is used, the second never fetched")
-        << false << std::vector<Interface> {device, report_length(SECOND, 9)} << true << 4
-        << std::vector<std::string> {"list", "path 0", "open 0", "free"};
+        << std::vector<std::string> {"list", "path 0", "path 1", "free", "open 0"};
+    // Only one of the two opens: no question, as with one device.
     QTest::newRow("first match does not open, second does")
         << false << std::vector<Interface> {cannot_open(DEVICE_PATH), {SECOND}} << true << 4
-        << std::vector<std::string> {"list", "path 0", "open 0", "path 1", "open 1", "free"};
+        << std::vector<std::string> {"list",   "path 0", "path 1",  "path 2", "free",
+                                     "open 0", "open 1", "close 1", "open 1"};
     QTest::newRow("unreadable interface is skipped")
         << false << std::vector<Interface> {unreadable(OTHER), device} << true << 4
-        << std::vector<std::string> {"list", "path 0", "path 1", "open 1", "free"};
+        << std::vector<std::string> {"list", "path 0", "path 1", "path 2", "free", "open 1"};
     QTest::newRow("capabilities unreadable: connected, length kept")
         << false << std::vector<Interface> {report_length(DEVICE_PATH, 0)} << true << 0
-        << std::vector<std::string> {"list", "path 0", "open 0", "free"};
+        << std::vector<std::string> {"list", "path 0", "path 1", "free", "open 0"};
     QTest::newRow("longer feature report")
         << false << std::vector<Interface> {report_length(DEVICE_PATH, 9)} << true << 8
-        << std::vector<std::string> {"list", "path 0", "open 0", "free"};
+        << std::vector<std::string> {"list", "path 0", "path 1", "free", "open 0"};
 }
 
 void TestConnect::search()
@@ -143,14 +145,80 @@ void TestConnect::connect_twice_replaces_the_handle()
     QVERIFY(DevHandle);
     QCOMPARE(fake_hid::open_handles(), 1); // the first one was closed, not leaked
     QCOMPARE(fake_hid::calls(),
-             std::vector<std::string>({"list", "path 0", "open 0", "free", "list", "path 0",
-                                       "close 0", "open 0", "free"}));
+             std::vector<std::string>({"list", "path 0", "path 1", "free", "open 0", "list",
+                                       "path 0", "path 1", "free", "close 0", "open 0"}));
 
     // A later attempt that cannot open leaves no working handle behind.
     fake_hid::script().interfaces[0].opens = false;
     QCOMPARE(press(&w, "ConnectButton").text, QStringLiteral("Устройство не найдено"));
     QCOMPARE(DevHandle, nullptr);
     QCOMPARE(fake_hid::open_handles(), 0);
+}
+
+// Two devices: none is taken silently; the user picks one by its place.
+void TestConnect::several_devices_the_user_chooses_data()
+{
+    QTest::addColumn<bool>("first_opens");
+    QTest::addColumn<QString>("choice"); // empty: no question
+    QTest::addColumn<QString>("result"); // empty: no box after the choice
+    QTest::addColumn<int>("datasize"); // 0: nothing opened
+
+    QTest::newRow("the second") << true << "/dev/hidraw4"
+                                << "Устройство подключено" << 8;
+    QTest::newRow("the first") << true << "/dev/hidraw0"
+                               << "Устройство подключено" << 4;
+    QTest::newRow("cancelled") << true << "Отмена"
+                               << "" << 0;
+    // A node that does not open is no device to choose.
+    QTest::newRow("only one opens") << false << ""
+                                    << "Устройство подключено" << 8;
+}
+
+void TestConnect::several_devices_the_user_chooses()
+{
+    QFETCH(bool, first_opens);
+    QFETCH(QString, choice);
+    QFETCH(QString, result);
+    QFETCH(int, datasize);
+
+    Widget w;
+    fake_hid::script().interfaces
+        = {first_opens ? Interface {DEVICE_PATH} : cannot_open(DEVICE_PATH),
+           {OTHER},
+           report_length(SECOND, 9)};
+    BoxAnswerer answerer;
+    if (!choice.isEmpty())
+        answerer.then(BoxAnswerer::click(choice));
+    answerer.then(BoxAnswerer::click("Ok"));
+    QTest::mouseClick(child(&w, "ConnectButton"), Qt::LeftButton);
+
+    const int asked = choice.isEmpty() ? 0 : 1;
+    QCOMPARE(answerer.boxes.size(), asked + (result.isEmpty() ? 0 : 1));
+    if (asked)
+        QCOMPARE(answerer.boxes[0].buttons,
+                 QStringList({"/dev/hidraw0", "/dev/hidraw4", "Отмена"}));
+    QCOMPARE(answerer.boxes.value(asked).text, result);
+    QCOMPARE(answerer.unexpected, 0);
+    QCOMPARE(DevHandle != nullptr, datasize != 0);
+    QCOMPARE(fake_hid::open_handles(), datasize != 0 ? 1 : 0); // the others closed again
+    QCOMPARE(::datasize, datasize);
+    QCOMPARE(child(&w, "SaveButton")->isEnabled(), datasize != 0);
+}
+
+void TestConnect::windows_devices_are_told_by_their_instance()
+{
+    const std::string guid = "#{4d1e55b2-f16f-11cf-88cb-001111000030}";
+    Widget w;
+    fake_hid::script().interfaces = {{"\\\\?\\hid#vid_16c0&pid_05df#7&1a2b3c4d&0&0000" + guid},
+                                     {"\\\\?\\hid#vid_16c0&pid_05df#7&5e6f7a8b&0&0000" + guid}};
+    BoxAnswerer answerer;
+    answerer.then(BoxAnswerer::click("7&5e6f7a8b&0&0000")).then(BoxAnswerer::click("Ok"));
+    QTest::mouseClick(child(&w, "ConnectButton"), Qt::LeftButton);
+    QCOMPARE(answerer.boxes.value(0).buttons,
+             QStringList({"7&1a2b3c4d&0&0000", "7&5e6f7a8b&0&0000", "Отмена"}));
+    QCOMPARE(answerer.boxes.value(1).text, QStringLiteral("Устройство подключено"));
+    QCOMPARE(fake_hid::calls().back(), "open 1");
+    QCOMPARE(fake_hid::open_handles(), 1);
 }
 
 void TestConnect::device_gone_keeps_buttons_enabled()

@@ -11,6 +11,7 @@
 #include "main.h"
 #include "schedule_window.h"
 #include "support.h"
+#include "widget.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -276,8 +277,20 @@ void report(QWidget *w)
     printf("time=%s\n", edit->text().toUtf8().constData());
 
     QList<Fit> fits;
-    for (const QLabel *label : w->findChildren<QLabel *>())
-        fits += label_fits(label);
+    auto *state = w->findChild<QLabel *>(QStringLiteral("device_state"));
+    for (const QLabel *label : w->findChildren<QLabel *>()) {
+        if (label != state)
+            fits += label_fits(label);
+    }
+    // The state line, with each text it can show.
+    const QString shown = state->text();
+    const QStringList lines = Widget::state_line_samples();
+    for (const QString &line : lines) {
+        state->setText(line);
+        fits += label_fits(state);
+    }
+    state->setText(shown);
+    printf("state_lines=%d\n", int(lines.size()));
     for (const QComboBox *combo : w->findChildren<QComboBox *>())
         fits += item_fits(combo);
     fits += time_fits(edit);
@@ -376,8 +389,11 @@ void TestDisplay::nothing_clipped()
     QCOMPARE(run.out.value("language"), english ? QStringLiteral("en") : QStringLiteral("ru"));
     QCOMPARE(run.out.value("drawn"),
              QStringLiteral("%1x%2").arg(drawn.width()).arg(drawn.height()));
-    // 4 labels of 3 measures, 2 selectors of 254 items, 1440 times.
-    QCOMPARE(run.out.value("measured").toInt(), 4 * 3 + 2 * 254 + 1440);
+    // 4 labels and the state line's texts of 3 measures, 2 selectors of 254
+    // items, 1440 times.
+    const int state_lines = run.out.value("state_lines").toInt();
+    QVERIFY(state_lines >= 10);
+    QCOMPARE(run.out.value("measured").toInt(), (4 + state_lines) * 3 + 2 * 254 + 1440);
     QCOMPARE(run.out.value("clipped"), QString());
 }
 

@@ -73,6 +73,14 @@ void TestForm::window()
     w->resize(2000, 2000);
     QCOMPARE(w->size(), QSize(720, 540));
     QCOMPARE(child(w.data(), "SaveButton")->geometry(), QRect(500, 100, 41, 41));
+
+    // The state line takes only room that no widget of the form uses.
+    const QWidget *state = child(w.data(), "device_state");
+    for (const QWidget *other : w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (other != state && other->isVisibleTo(w.data()))
+            QVERIFY2(!other->geometry().intersects(state->geometry()),
+                     qPrintable(other->objectName()));
+    }
 }
 
 void TestForm::widgets_data()
@@ -115,6 +123,8 @@ void TestForm::widgets_data()
         {"label_2",       "QLabel",      QRect(150, 6, 81, 31),   16, true,  true,  "Сигнал",             0},
         {"label_3",       "QLabel",      QRect(229, 6, 112, 31),  16, true,  true,  "Время",              0},
         {"label_4",       "QLabel",      QRect(350, 6, 241, 31),  16, true,  true,  "Название лекарства", 0},
+        // the state line, in the room left of the buttons
+        {"device_state",  "QLabel",      QRect(10, 100, 381, 41), 11, true,  true,  nullptr,              0},
     };
     // clang-format on
     for (const Row &r : rows)

@@ -180,6 +180,8 @@ private slots:
     void no_empty_page_before_a_tall_row();
     void the_pdf_says_when_no_call_is_on_data();
     void the_pdf_says_when_no_call_is_on();
+    void the_pdf_says_when_the_device_was_written_data();
+    void the_pdf_says_when_the_device_was_written();
     void the_page_is_the_same_whatever_the_window_font_data();
     void the_page_is_the_same_whatever_the_window_font();
     void printing_to_a_file_data();
@@ -587,6 +589,27 @@ void TestSchedulePrint::the_pdf_says_when_no_call_is_on()
     QVERIFY2(text.contains(QStringLiteral("Расписание приёма лекарств")), qPrintable(text));
     QCOMPARE(text.contains(QStringLiteral("Ни один сигнал не включён.")), said);
     QCOMPARE(text.count(QStringLiteral("выкл.")), s.on.size() - (said ? 0 : 1));
+}
+
+void TestSchedulePrint::the_pdf_says_when_the_device_was_written_data()
+{
+    QTest::addColumn<QDateTime>("written"); // invalid: not known
+    QTest::addColumn<QString>("said");
+    QTest::newRow("written") << QDateTime(QDate(2026, 12, 31), QTime(14, 5))
+                             << "Записано в устройство 31.12.2026 14:05";
+    QTest::newRow("not known") << QDateTime()
+                               << "Когда расписание записано в устройство, неизвестно.";
+}
+
+void TestSchedulePrint::the_pdf_says_when_the_device_was_written()
+{
+    QFETCH(QDateTime, written);
+    QFETCH(QString, said);
+    Schedule s = make(2, 2);
+    s.written = written.isValid() ? quint32(written.toSecsSinceEpoch()) : 0;
+    QTemporaryDir dir;
+    const QString text = tool_output("pdftotext", exported(s, dir.filePath("s.pdf")));
+    QVERIFY2(text.contains(said), qPrintable(text));
 }
 
 void TestSchedulePrint::the_page_is_the_same_whatever_the_window_font_data()

@@ -2,6 +2,7 @@
 // has gone, and closing the window after such a save failed. The test runs
 // with enospc_shim preloaded, which fills the disk on request.
 
+#include "clock.h"
 #include "fake_hid.h"
 #include "schedule_window.h"
 #include "settings_file.h"
@@ -107,6 +108,9 @@ void TestSettingsFile::init()
         QFile::remove(name);
     write_settings(OLD);
     fake_hid::reset();
+    // Each write keeps when it was made: two saves of one case, the same second.
+    const QDateTime now = QDateTime::currentDateTime();
+    set_clock([now] { return now; });
     w.reset(new Widget);
     QVERIFY(show_active(w.data()));
     connect_device();
@@ -120,6 +124,7 @@ void TestSettingsFile::init()
 void TestSettingsFile::cleanup()
 {
     w.reset();
+    set_clock({});
     broken_copy_in_backup = false;
     if (enospc_after) {
         enospc_after(-1);
@@ -296,6 +301,13 @@ void TestSettingsFile::saves_what_the_toolkit_writes()
         qt.setValue(QString("times/time%1").arg(i + 1), time_set[i] ? u_time[i] : 0u);
         qt.setValue(QString("used/use%1").arg(i + 1), int(is_used[i]));
     }
+    // What the write left on the device, under keys of their own.
+    QStringList words;
+    for (quint32 word : device_words)
+        words << QString::number(word);
+    qt.setValue("device/words", words.join(' '));
+    qt.setValue("device/written", device_written);
+    qt.setValue("device/offset", device_offset);
     qt.sync();
     QCOMPARE(saved, bytes_of(dir.filePath("qt.cfg")));
     QScopedPointer<QSettings> ours(open_settings(path));

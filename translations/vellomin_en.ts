@@ -601,6 +601,14 @@
         <source>не удалось построить PDF</source>
         <translation>the PDF could not be made</translation>
     </message>
+    <message>
+        <source>Записано в устройство %1</source>
+        <translation>Written to the device %1</translation>
+    </message>
+    <message>
+        <source>Когда расписание записано в устройство, неизвестно.</source>
+        <translation>When the schedule was written to the device is not known.</translation>
+    </message>
 </context>
 <context>
     <name>ScheduleWindow</name>
@@ -1045,6 +1053,115 @@ Nobody gave them a time, and as they are they cannot be written to the device or
     <message>
         <source>Повторить</source>
         <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Ошибка передачи данных
+Устройство отключено во время передачи: расписание в окне осталось прежним. Подключите устройство и повторите.</source>
+        <translation>Data transfer error
+The device was unplugged during the transfer: the schedule in the window is unchanged. Plug the device in and try again.</translation>
+    </message>
+    <message>
+        <source>Подключено несколько устройств. Какое из них подключить?</source>
+        <translation>Several devices are plugged in. Which one should be connected?</translation>
+    </message>
+    <message>
+        <source>Подключено</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>Подключено несколько устройств: нажмите «Подключить» и выберите одно</source>
+        <translation>Several devices are plugged in: press “Connect” and choose one</translation>
+    </message>
+    <message>
+        <source>Несколько устройств: нажмите «Подключить»</source>
+        <translation>Several devices: press “Connect”</translation>
+    </message>
+    <message>
+        <source>Устройство не открывается: %1. Нужен доступ к нему (правило udev); после установки правила переподключите устройство</source>
+        <extracomment>%1 is the system&apos;s reason</extracomment>
+        <translation>The device cannot be opened: %1. Access to it is needed (the udev rule); after installing the rule, plug the device in again</translation>
+    </message>
+    <message>
+        <source>Нет доступа к устройству</source>
+        <translation>No access to the device</translation>
+    </message>
+    <message>
+        <source>Устройство отключено</source>
+        <translation>The device is unplugged</translation>
+    </message>
+    <message>
+        <source>Отключено</source>
+        <translation>Unplugged</translation>
+    </message>
+    <message>
+        <source>Не подключено</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>Время перешло на летнее: запишите расписание в устройство, иначе сигналы сдвинутся на час</source>
+        <translation>The clock has changed to summer time: write the schedule to the device, or the alarms will be an hour off</translation>
+    </message>
+    <message>
+        <source>Летнее время: запишите снова</source>
+        <translation>Summer time: write again</translation>
+    </message>
+    <message>
+        <source>Время перешло на зимнее: запишите расписание в устройство, иначе сигналы сдвинутся на час</source>
+        <translation>The clock has changed to winter time: write the schedule to the device, or the alarms will be an hour off</translation>
+    </message>
+    <message>
+        <source>Зимнее время: запишите снова</source>
+        <translation>Winter time: write again</translation>
+    </message>
+    <message>
+        <source>Записано в устройство %1</source>
+        <extracomment>%1 is a date and time</extracomment>
+        <translation>Written to the device %1</translation>
+    </message>
+    <message>
+        <source>Записано %1</source>
+        <translation>Written %1</translation>
+    </message>
+    <message>
+        <source>Расписание совпадает с прочитанным из устройства</source>
+        <translation>The schedule is the one read from the device</translation>
+    </message>
+    <message>
+        <source>Совпадает с устройством</source>
+        <translation>Same as the device</translation>
+    </message>
+    <message>
+        <source>Изменения не записаны в устройство</source>
+        <translation>Changes not written to the device</translation>
+    </message>
+    <message>
+        <source>Изменения не записаны</source>
+        <translation>Changes not written</translation>
+    </message>
+    <message>
+        <source>Записано в устройство %1. Изменения не записаны в устройство</source>
+        <extracomment>%1 is a date and time</extracomment>
+        <translation>Written to the device %1. Changes not written to the device</translation>
+    </message>
+    <message>
+        <source>Не записано в устройство</source>
+        <translation>Not written to the device</translation>
+    </message>
+    <message>
+        <source>Не записано</source>
+        <translation>Not written</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <extracomment>The state line: the link, then what the device holds, each short</extracomment>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>%1
+%2</source>
+        <extracomment>The state line&apos;s tooltip: the link, then what the device holds</extracomment>
+        <translation>%1
+%2</translation>
     </message>
 </context>
 <context>
