@@ -19,8 +19,9 @@ set -eu
 # refused job is known. lrelease and lupdate (qttools5-dev-tools, found by
 # CMake through qttools5-dev) compile the program's translations; Qt's own
 # texts in Russian come from qttranslations5-l10n, at run time and into the
-# Windows package.
-RUN_PACKAGES="cmake make g++ qtbase5-dev qtbase5-dev-tools libcups2-dev
+# Windows package. The device layer follows udev's announcements of hidraw
+# nodes through libudev (libudev-dev, found with pkg-config).
+RUN_PACKAGES="cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libcups2-dev libudev-dev
     qttools5-dev qttools5-dev-tools qttranslations5-l10n
     fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth imagemagick xdotool locales"

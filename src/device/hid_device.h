@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace hid {
 
@@ -52,6 +53,40 @@ bool feature_report_length(Device *device, unsigned short &length);
 // bytes were transferred.
 bool set_feature(Device *device, const unsigned char *report, std::size_t length);
 bool get_feature(Device *device, unsigned char *report, std::size_t length);
+
+// Interfaces coming and going while the program runs.
+struct Monitor;
+
+enum class Change { Added, Removed };
+
+struct DeviceChange
+{
+    Change change;
+    // As interface_path() gives it for the interface: on Linux
+    // "/dev/hidraw3#vid_16c0&pid_05df" (for a removal the same text as at
+    // its arrival, even though the node is gone), on Windows the DevicePath.
+    std::string path;
+};
+
+// Starts watching; nullptr when the platform cannot (last_error() says why).
+// `wake(context)` is called, on the thread that opened the monitor, when
+// changes wait and no descriptor is offered (Windows: from the window
+// procedure of a message-only window, while the thread dispatches its
+// messages; Linux never calls it).
+Monitor *open_monitor(void (*wake)(void *context), void *context);
+
+// A file descriptor that becomes readable when changes wait, for the
+// caller's event loop (Linux: the udev monitor's or the uevent socket's);
+// -1 where `wake` is used instead (Windows).
+int monitor_descriptor(const Monitor *monitor);
+
+// Appends the changes that have arrived since the last call; never blocks.
+// False when the monitor has failed for good (last_error() says why);
+// the caller then falls back to pressing Connect by hand.
+bool read_changes(Monitor *monitor, std::vector<DeviceChange> &changes);
+
+// Accepts nullptr.
+void close_monitor(Monitor *monitor);
 
 // The reason for the latest failure, for a diagnostic line. The layer is
 // used from one thread.
