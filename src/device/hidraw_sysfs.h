@@ -3,6 +3,8 @@
 // What the hidraw enumeration and the monitor share: the root folder, the
 // failure text and the path of a hidraw node as interface_path() gives it.
 
+#include "device/layer_error.h"
+
 #include <string>
 
 namespace hid::detail {
@@ -10,8 +12,6 @@ namespace hid::detail {
 // "" for the real system, or the tests' fake tree (linux_set_root).
 const std::string &root_dir();
 
-// Keeps `text` as the latest failure; always false.
-bool fail(const std::string &text);
 std::string errno_text(int err);
 
 // "hidraw12" -> 12; false for anything else.
