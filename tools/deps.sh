@@ -30,10 +30,11 @@ RUN_PACKAGES="cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libcups2-d
 SCREENSHOT_PACKAGES="x11-utils x11-xserver-utils poppler-utils"
 # coreutils, grep and util-linux (flock, setpriv) are Essential, so not listed.
 # The wine tests build with mingw-w64 and run wine, Xvfb and xdotool in the
-# guest straight from this machine's root.
+# guest straight from this machine's root; the monitor's udev test starts
+# this machine's systemd-udevd (udev) there.
 GUEST_PACKAGES="qemu-system-x86 linux-image-amd64 busybox-static cpio xz-utils zstd
     fonts-dejavu-core fontconfig-config
-    g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool"
+    g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool udev"
 # Every Windows binary is built with the posix thread-model compilers (the
 # toolchain file), which Qt for Windows is built with too; mingw-w64 brings
 # the i686 ones that windows-check also tries. qt.sh fetches Debian's source
