@@ -46,7 +46,8 @@ bool fail_errno(const std::string &what, int err)
     return fail(what + ": " + detail::errno_text(err));
 }
 
-// Same test as libudev's: udevd creates its control socket at start.
+// udevd makes its control socket at its start; without a daemon udev's
+// monitor would hear nothing.
 bool udev_daemon_runs()
 {
     return ::access("/run/udev/control", F_OK) == 0;

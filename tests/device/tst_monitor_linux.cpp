@@ -48,6 +48,7 @@ private slots:
     void changes();
     void flood_read_in_one_call();
     void kernel_socket();
+    void overflow_compares_with_present_nodes();
 
 private:
     void add_node(const QString &name, const QString &hid_id);
@@ -247,6 +248,46 @@ void TestMonitorLinux::kernel_socket()
     // Netlink delivers to the group within sendto(): nothing to wait for.
     QVERIFY2(hid::read_changes(monitor, seen), hid::last_error());
     QVERIFY2(seen.empty(), qPrintable(described(seen).join(' ')));
+}
+
+// Lost uevents (the socket overflowed): the changes are what differs
+// between the nodes known and the nodes present.
+void TestMonitorLinux::overflow_compares_with_present_nodes()
+{
+    if (QFile::exists("/run/udev/control"))
+        QSKIP("a udev daemon runs here: the monitor follows it instead");
+    add_node("hidraw0", Usb);
+    add_node("hidraw1", "0003:0000046D:0000C52B");
+    monitor = hid::open_monitor(nullptr, nullptr);
+    QVERIFY2(monitor, hid::last_error());
+    const int small = 1;
+    QCOMPARE(
+        ::setsockopt(hid::monitor_descriptor(monitor), SOL_SOCKET, SO_RCVBUF, &small, sizeof small),
+        0);
+    QVERIFY(QDir(tmp->path() + "/sys/class/hidraw/hidraw0").removeRecursively());
+    add_node("hidraw2", Usb);
+
+    // A process's uevents are no change, but they fill the socket all the same.
+    const int forger = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_KOBJECT_UEVENT);
+    QVERIFY(forger >= 0);
+    sockaddr_nl to {};
+    to.nl_family = AF_NETLINK;
+    to.nl_groups = 1;
+    const QByteArray forged = uevent("change", "input", "/devices/virtual/input/input99");
+    for (int i = 0; i < 64; ++i) {
+        if (::sendto(forger, forged.constData(), std::size_t(forged.size()), 0,
+                     reinterpret_cast<sockaddr *>(&to), sizeof to)
+            < 0) {
+            const int err = errno;
+            ::close(forger);
+            QSKIP(qPrintable("cannot send to the uevent group here: " + QString(strerror(err))));
+        }
+    }
+    ::close(forger);
+    std::vector<hid::DeviceChange> seen;
+    QVERIFY2(hid::read_changes(monitor, seen), hid::last_error());
+    QCOMPARE(described(seen),
+             QStringList({"-/dev/hidraw0#vid_16c0&pid_05df", "+/dev/hidraw2#vid_16c0&pid_05df"}));
 }
 
 QTEST_APPLESS_MAIN(TestMonitorLinux)
