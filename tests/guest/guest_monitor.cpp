@@ -1,6 +1,6 @@
 // The device layer's monitor on the real kernel: the uhid reminder plugged
-// and unplugged again and again, replugged at once, doubled. Plain C++ over
-// the layer; runs inside the guest (run_guest.sh).
+// and unplugged again and again, replugged at once, doubled, eight at once.
+// Plain C++ over the layer; runs inside the guest (run_guest.sh).
 //
 // usage: guest_monitor kernel|udev [cycles]
 //   the source the monitor must have picked; with "udev" a rule must make
@@ -301,6 +301,39 @@ void two_devices(hid::Monitor *monitor)
           "two devices: the other unplugged, the other path Removed");
 }
 
+// Many plugged at once and unplugged at once: each arrival and each
+// removal noticed, under as many paths.
+void burst(hid::Monitor *monitor, int n)
+{
+    std::vector<pid_t> pids;
+    for (int i = 0; i < n; ++i)
+        pids.push_back(plug("burst-" + std::to_string(i)));
+    std::vector<Seen> seen = wait_changes(monitor, 5000, [n](const std::vector<Seen> &s) {
+        return count(s, hid::Change::Added) >= n;
+    });
+    std::vector<std::string> added;
+    for (const Seen &s : seen)
+        if (s.change.change == hid::Change::Added && ours(s.change.path))
+            added.push_back(s.change.path);
+    std::sort(added.begin(), added.end());
+    const bool distinct = std::adjacent_find(added.begin(), added.end()) == added.end();
+    check(int(added.size()) == n && distinct, "burst: %d plugged at once, %zu arrivals, %s", n,
+          added.size(), distinct ? "all paths distinct" : "paths repeated");
+    for (pid_t pid : pids)
+        kill(pid, SIGTERM);
+    for (pid_t pid : pids)
+        waitpid(pid, nullptr, 0);
+    seen = wait_changes(monitor, 5000, [n](const std::vector<Seen> &s) {
+        return count(s, hid::Change::Removed) >= n;
+    });
+    std::vector<std::string> removed;
+    for (const Seen &s : seen)
+        if (s.change.change == hid::Change::Removed && ours(s.change.path))
+            removed.push_back(s.change.path);
+    std::sort(removed.begin(), removed.end());
+    check(removed == added, "burst: all unplugged at once, a removal for each arrival's path");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -323,6 +356,7 @@ int main(int argc, char **argv)
     cycles(monitor, n);
     fast_replug(monitor);
     two_devices(monitor);
+    burst(monitor, 8);
     hid::close_monitor(monitor);
     std::printf("%s\n", failures ? "guest_monitor: FAILED" : "guest_monitor: all passed");
     return failures ? 1 : 0;
