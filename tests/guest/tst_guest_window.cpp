@@ -128,6 +128,8 @@ void TestGuestWindow::save_all_delivers_the_schedule()
     QCOMPARE(press("ConnectButton").text, QStringLiteral("Устройство подключено"));
     u_time = {4000000000u, 4000000001u, 0xfedcba98u, 4000000003u, 0};
     is_used = {1, 0, 1, 1, 1};
+    // Times someone chose: a call switched on without one is asked about.
+    time_set.fill(1);
     const quint32 before = quint32(QDateTime::currentSecsSinceEpoch());
     QCOMPARE(press("SaveButton").text, QStringLiteral("Данные сохранены"));
     const QList<quint32> words = device.set_words();
