@@ -1,6 +1,6 @@
 #include "device/hid_device_linux.h"
-#include "device/hidraw_sysfs.h"
 #include "device/hid_device.h"
+#include "device/hidraw_sysfs.h"
 #include "device/report_descriptor.h"
 
 #include <dirent.h>
