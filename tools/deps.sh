@@ -19,8 +19,9 @@ set -eu
 # refused job is known. lrelease and lupdate (qttools5-dev-tools, found by
 # CMake through qttools5-dev) compile the program's translations; Qt's own
 # texts in Russian come from qttranslations5-l10n, at run time and into the
-# Windows package.
-RUN_PACKAGES="cmake make g++ qtbase5-dev qtbase5-dev-tools libcups2-dev
+# Windows package. The device layer follows udev's announcements of hidraw
+# nodes through libudev (libudev-dev, found with pkg-config).
+RUN_PACKAGES="cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libcups2-dev libudev-dev
     qttools5-dev qttools5-dev-tools qttranslations5-l10n
     fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth imagemagick xdotool locales"
@@ -29,10 +30,11 @@ RUN_PACKAGES="cmake make g++ qtbase5-dev qtbase5-dev-tools libcups2-dev
 SCREENSHOT_PACKAGES="x11-utils x11-xserver-utils poppler-utils"
 # coreutils, grep and util-linux (flock, setpriv) are Essential, so not listed.
 # The wine tests build with mingw-w64 and run wine, Xvfb and xdotool in the
-# guest straight from this machine's root.
+# guest straight from this machine's root; the monitor's udev test starts
+# this machine's systemd-udevd (udev) there.
 GUEST_PACKAGES="qemu-system-x86 linux-image-amd64 busybox-static cpio xz-utils zstd
     fonts-dejavu-core fontconfig-config
-    g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool"
+    g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool udev"
 # Every Windows binary is built with the posix thread-model compilers (the
 # toolchain file), which Qt for Windows is built with too; mingw-w64 brings
 # the i686 ones that windows-check also tries. qt.sh fetches Debian's source

@@ -54,10 +54,6 @@ bool feature_report_length(Device *device, unsigned short &length);
 bool set_feature(Device *device, const unsigned char *report, std::size_t length);
 bool get_feature(Device *device, unsigned char *report, std::size_t length);
 
-// The reason for the latest failure, for a diagnostic line. The layer is
-// used from one thread.
-const char *last_error();
-
 // Interfaces coming and going while the program runs.
 struct Monitor;
 
@@ -91,5 +87,9 @@ bool read_changes(Monitor *monitor, std::vector<DeviceChange> &changes);
 
 // Accepts nullptr.
 void close_monitor(Monitor *monitor);
+
+// The reason for the latest failure, for a diagnostic line. The layer is
+// used from one thread.
+const char *last_error();
 
 } // namespace hid

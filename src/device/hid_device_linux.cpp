@@ -1,5 +1,6 @@
 #include "device/hid_device_linux.h"
 #include "device/hid_device.h"
+#include "device/hidraw_sysfs.h"
 #include "device/report_descriptor.h"
 
 #include <dirent.h>
@@ -37,7 +38,16 @@ namespace {
 
 // One thread uses the layer; the reason of its latest failure.
 std::string error_text;
-std::string root_dir;
+std::string root_folder;
+
+} // namespace
+
+namespace detail {
+
+const std::string &root_dir()
+{
+    return root_folder;
+}
 
 bool fail(const std::string &text)
 {
@@ -61,12 +71,6 @@ std::string errno_text(int err)
     return strerror_pick(strerror_r(err, buffer, sizeof buffer), buffer);
 }
 
-bool fail_errno(const std::string &what, int err)
-{
-    return fail(what + ": " + errno_text(err));
-}
-
-// "hidraw12" -> 12; false for anything else in the class directory.
 bool hidraw_number(const char *name, unsigned &number)
 {
     static const char prefix[] = "hidraw";
@@ -85,6 +89,20 @@ bool hidraw_number(const char *name, unsigned &number)
         number = number * 10 + unsigned(*p - '0');
     }
     return true;
+}
+
+} // namespace detail
+
+namespace {
+
+using detail::errno_text;
+using detail::fail;
+using detail::hidraw_number;
+using detail::root_dir;
+
+bool fail_errno(const std::string &what, int err)
+{
+    return fail(what + ": " + errno_text(err));
 }
 
 // 1 to 8 hex digits, either case (the kernel writes upper case).
@@ -158,40 +176,47 @@ bool read_small_file(const std::string &file, std::string &text, std::string &er
     return ok;
 }
 
-// Fills entry.path from <class dir>/hidrawN/device/uevent, or entry.error.
-void identify(const std::string &class_dir, InterfaceList::Entry &entry)
+} // namespace
+
+namespace detail {
+
+std::string interface_path_for(const std::string &name, unsigned long bus, unsigned long vendor,
+                               unsigned long product)
 {
-    const std::string name = "hidraw" + std::to_string(entry.number);
-    const std::string uevent = class_dir + "/" + name + "/device/uevent";
-    std::string text;
-    if (!read_small_file(uevent, text, entry.error))
-        return;
-
-    unsigned long bus, vendor, product;
-    if (!parse_hid_id(text, bus, vendor, product)) {
-        entry.error = uevent + ": no valid HID_ID line";
-        return;
-    }
-
     char marker[40];
     if (bus == 0x0003 && vendor <= 0xFFFF && product <= 0xFFFF)
         std::snprintf(marker, sizeof marker, "#vid_%04lx&pid_%04lx", vendor, product);
     else
         std::snprintf(marker, sizeof marker, "#bus_%04lx", bus);
-    entry.path = "/dev/" + name + marker;
+    return "/dev/" + name + marker;
 }
 
-} // namespace
+bool sysfs_interface_path(const std::string &name, std::string &path, std::string &error)
+{
+    const std::string uevent = root_dir() + "/sys/class/hidraw/" + name + "/device/uevent";
+    std::string text;
+    if (!read_small_file(uevent, text, error))
+        return false;
+    unsigned long bus, vendor, product;
+    if (!parse_hid_id(text, bus, vendor, product)) {
+        error = uevent + ": no valid HID_ID line";
+        return false;
+    }
+    path = interface_path_for(name, bus, vendor, product);
+    return true;
+}
+
+} // namespace detail
 
 void linux_set_root(const std::string &root)
 {
-    root_dir = root;
+    root_folder = root;
 }
 
 InterfaceList *list_interfaces()
 {
     InterfaceList *list = new InterfaceList;
-    const std::string class_dir = root_dir + "/sys/class/hidraw";
+    const std::string class_dir = root_dir() + "/sys/class/hidraw";
     DIR *dir = ::opendir(class_dir.c_str());
     if (!dir) {
         // No hidraw class at all (module not loaded): nothing present.
@@ -223,7 +248,8 @@ InterfaceList *list_interfaces()
                   return a.number < b.number;
               });
     for (InterfaceList::Entry &entry : list->entries)
-        identify(class_dir, entry);
+        detail::sysfs_interface_path("hidraw" + std::to_string(entry.number), entry.path,
+                                     entry.error);
     return list;
 }
 
@@ -248,7 +274,7 @@ void free_interfaces(InterfaceList *list)
 
 Device *open_device(const std::string &path)
 {
-    const std::string node = root_dir + path.substr(0, path.find('#'));
+    const std::string node = root_dir() + path.substr(0, path.find('#'));
     // hidraw checks no access mode for its ioctls (the feature ones included),
     // so read-only is the least that open() accepts.
     const int fd = ::open(node.c_str(), O_RDONLY | O_CLOEXEC);

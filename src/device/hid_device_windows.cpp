@@ -1,4 +1,5 @@
 #include "device/hid_device.h"
+#include "device/layer_error.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -41,11 +42,17 @@ namespace {
 // One thread uses the layer; the reason of its latest failure.
 std::string error_text;
 
-bool fail(const std::string &text)
+} // namespace
+
+bool detail::fail(const std::string &text)
 {
     error_text = text;
     return false;
 }
+
+namespace {
+
+using detail::fail;
 
 bool to_utf8(const wchar_t *text, int length, std::string &out)
 {

@@ -1,6 +1,7 @@
 # add_guest_test(NAME TARGET|PROGRAM
 #                [WINE]                 the host's root and a wine prefix (run_guest.sh --wine);
 #                                       PROGRAM (a path) then runs there as it is
+#                [HOST_ROOT]            the host's root alone (run_guest.sh --host-root)
 #                [ARGS arg...]          arguments for the test binary
 #                [DEVICES "args"...]    one uhid_device per entry, started before the test
 #                [TIMEOUT seconds])     CTest limit, default 300
@@ -11,7 +12,7 @@ option(VELLOMIN_GUEST_SKIP_MISSING
        "Report guest tests as skipped (not failed) when qemu or the guest kernel is missing" OFF)
 
 function(add_guest_test name target)
-    cmake_parse_arguments(PARSE_ARGV 2 G "WINE" "TIMEOUT" "ARGS;DEVICES")
+    cmake_parse_arguments(PARSE_ARGV 2 G "WINE;HOST_ROOT" "TIMEOUT" "ARGS;DEVICES")
     if(G_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "add_guest_test(${name}): unknown arguments ${G_UNPARSED_ARGUMENTS}")
     endif()
@@ -25,6 +26,8 @@ function(add_guest_test name target)
         --uhid-device "$<TARGET_FILE:uhid_device>" --timeout ${runner_timeout})
     if(G_WINE)
         list(APPEND cmd --wine)
+    elseif(G_HOST_ROOT)
+        list(APPEND cmd --host-root)
     endif()
     foreach(item IN LISTS G_DEVICES)
         list(APPEND cmd --device "${item}")

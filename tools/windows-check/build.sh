@@ -13,9 +13,13 @@ top=$(cd "$here/../.." && pwd)
 out=$(mktemp -d "${TMPDIR:-/tmp}/vellomin-windows-check.XXXXXX")
 trap 'rm -rf "$out"' EXIT
 
+# The monitor's window data has a 64-bit call of its own; 32-bit Windows
+# names it without "Ptr".
 imports="SetupDiGetClassDevsW SetupDiEnumDeviceInterfaces SetupDiGetDeviceInterfaceDetailW
 SetupDiDestroyDeviceInfoList HidD_GetHidGuid HidD_GetPreparsedData HidP_GetCaps
-HidD_FreePreparsedData HidD_SetFeature HidD_GetFeature CreateFileW CloseHandle"
+HidD_FreePreparsedData HidD_SetFeature HidD_GetFeature CreateFileW CloseHandle
+RegisterClassExW CreateWindowExW DefWindowProcW DestroyWindow
+RegisterDeviceNotificationW UnregisterDeviceNotification"
 
 for arch in x86_64 i686; do
     triple=$arch-w64-mingw32
@@ -36,11 +40,16 @@ for arch in x86_64 i686; do
     exe=$out/$arch/windows-check.exe
     table=$out/$arch/imports.txt
     "$triple-objdump" -p "$exe" > "$table"
-    for name in $imports; do
+    if [ "$arch" = x86_64 ]; then
+        window_data="SetWindowLongPtrW GetWindowLongPtrW"
+    else
+        window_data="SetWindowLongW GetWindowLongW"
+    fi
+    for name in $imports $window_data; do
         if ! grep -qw "$name" "$table"; then
             echo "build.sh: $arch: $exe does not import $name" >&2
             exit 1
         fi
     done
-    echo "build.sh: $arch: windows-check.exe built and imports all $(echo $imports | wc -w) calls"
+    echo "build.sh: $arch: windows-check.exe built and imports all $(echo $imports $window_data | wc -w) calls"
 done

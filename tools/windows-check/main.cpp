@@ -1,14 +1,62 @@
 // Lists the HID interfaces, opens the first 16C0/05DF one and prints its
 // feature report length: the device layer alone, for a look on a Windows
-// machine without the window.
+// machine without the window. "windows-check --watch SECONDS" prints the
+// interfaces that come and go for that long instead.
 
 #include "device/hid_device.h"
 
+#include <windows.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
-int main()
+namespace {
+
+void woken(void *flag)
 {
+    *static_cast<bool *>(flag) = true;
+}
+
+int watch(int seconds)
+{
+    bool changed = false;
+    hid::Monitor *monitor = hid::open_monitor(woken, &changed);
+    if (!monitor) {
+        std::fprintf(stderr, "cannot watch: %s\n", hid::last_error());
+        return 1;
+    }
+    std::printf("watching for %d s\n", seconds);
+    std::fflush(stdout);
+    const ULONGLONG end = GetTickCount64() + ULONGLONG(seconds) * 1000;
+    for (ULONGLONG now; (now = GetTickCount64()) < end;) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(end - now), QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (!changed)
+            continue;
+        changed = false;
+        std::vector<hid::DeviceChange> changes;
+        hid::read_changes(monitor, changes);
+        for (const hid::DeviceChange &c : changes)
+            std::printf("%s %s\n", c.change == hid::Change::Added ? "added" : "removed",
+                        c.path.c_str());
+        std::fflush(stdout);
+    }
+    hid::close_monitor(monitor);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--watch") == 0)
+        return watch(std::atoi(argv[2]));
     hid::InterfaceList *list = hid::list_interfaces();
     if (!list) {
         std::fprintf(stderr, "cannot enumerate HID interfaces: %s\n", hid::last_error());

@@ -6,12 +6,19 @@
 //   wine_hid_check find             list the interfaces, open the device
 //   wine_hid_check set WORD...      one Set Feature report per word
 //   wine_hid_check get COUNT        COUNT Get Feature reports
+//   wine_hid_check watch SECONDS STOP_FILE
+//                                   the interfaces that come and go, and
+//                                   whether the enumeration lists each path,
+//                                   until STOP_FILE exists
 //
 // Exit status: 0 every request succeeded, 1 a request failed, 2 no device
 // or an unexpected report length, 3 bad arguments.
 
 #include "device/hid_device.h"
 
+#include <windows.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -121,9 +128,83 @@ int get_words(hid::Device *device, unsigned long count)
     return status;
 }
 
+bool listed(const std::string &path)
+{
+    hid::InterfaceList *list = hid::list_interfaces();
+    std::string each;
+    bool found = false;
+    for (unsigned i = 0; !found && hid::interface_path(list, i, each) != hid::Lookup::End; ++i)
+        found = each == path;
+    hid::free_interfaces(list);
+    return found;
+}
+
+void count_wake(void *wakes)
+{
+    ++*static_cast<int *>(wakes);
+}
+
+// Pumps the thread's messages, as the program's event loop does, and
+// prints each change when the monitor wakes us.
+int watch(unsigned long seconds, const char *stop_file)
+{
+    int wakes = 0;
+    hid::Monitor *monitor = hid::open_monitor(count_wake, &wakes);
+    if (!monitor) {
+        std::printf("open_monitor failed: %s\n", hid::last_error());
+        return 1;
+    }
+    std::printf("watching: descriptor %d\n", hid::monitor_descriptor(monitor));
+    const ULONGLONG start = GetTickCount64(), end = start + seconds * 1000;
+    int status = 0, seen_wakes = 0;
+    // An arrival the enumeration did not list yet, and since when.
+    std::string pending;
+    ULONGLONG pending_since = 0;
+    for (ULONGLONG now; (now = GetTickCount64()) < end
+         && GetFileAttributesA(stop_file) == INVALID_FILE_ATTRIBUTES;) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(std::min<ULONGLONG>(end - now, 100)),
+                                  QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (!pending.empty() && listed(pending)) {
+            std::printf("listed %s after %.1f s\n", pending.c_str(),
+                        double(GetTickCount64() - pending_since) / 1000);
+            pending.clear();
+        } else if (!pending.empty() && GetTickCount64() - pending_since > 10000) {
+            std::printf("not listed %s within 10 s\n", pending.c_str());
+            pending.clear();
+        }
+        if (wakes == seen_wakes)
+            continue;
+        seen_wakes = wakes;
+        std::vector<hid::DeviceChange> changes;
+        if (!hid::read_changes(monitor, changes)) {
+            std::printf("read_changes failed: %s\n", hid::last_error());
+            status = 1;
+        }
+        for (const hid::DeviceChange &c : changes) {
+            const bool added = c.change == hid::Change::Added;
+            const bool in_list = listed(c.path);
+            std::printf("%s %s (%.1f s, wake %d, %s)\n", added ? "added" : "removed",
+                        c.path.c_str(), double(GetTickCount64() - start) / 1000, wakes,
+                        in_list ? "listed" : "not listed");
+            if (added && !in_list) {
+                pending = c.path;
+                pending_since = GetTickCount64();
+            }
+        }
+    }
+    hid::close_monitor(monitor);
+    std::printf("closed\n");
+    return status;
+}
+
 int usage()
 {
-    std::printf("usage: wine_hid_check find | set WORD... | get COUNT\n");
+    std::printf("usage: wine_hid_check find | set WORD... | get COUNT | watch SECONDS STOP_FILE\n");
     return 3;
 }
 
@@ -136,6 +217,12 @@ int main(int argc, char **argv)
     if (argc < 2)
         return usage();
     const std::string command = argv[1];
+    if (command == "watch") {
+        unsigned long seconds;
+        if (argc != 4 || !parse_word(argv[2], seconds))
+            return usage();
+        return watch(seconds, argv[3]);
+    }
     std::vector<unsigned long> words;
     for (int i = 2; i < argc; ++i) {
         unsigned long word;
