@@ -4,6 +4,7 @@
 
 #include "schedule_window.h"
 #include "support.h"
+#include "virtual_device.h"
 #include "widget.h"
 #include "widget_state.h"
 
@@ -13,52 +14,6 @@
 #include <QTest>
 
 #include <memory>
-
-// One virtual device, alive while the object lives.
-class VirtualDevice
-{
-public:
-    VirtualDevice(const QString &tag, const QStringList &args)
-        : ready(QDir::temp().filePath(tag + ".ready"))
-        , log(QDir(qEnvironmentVariable("VELLOMIN_GUEST_LOGDIR", "/tmp")).filePath(tag + ".log"))
-    {
-        QFile::remove(ready);
-        QFile::remove(log);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(qEnvironmentVariable("VELLOMIN_UHID_DEVICE"),
-                      args + QStringList {"--ready", ready, "--log", log});
-        for (int i = 0; i < 500 && node.isEmpty(); ++i) {
-            QFile f(ready);
-            if (f.open(QIODevice::ReadOnly))
-                node = QString::fromLatin1(f.readAll()).trimmed();
-            if (node.isEmpty())
-                QTest::qWait(10);
-        }
-    }
-    ~VirtualDevice()
-    {
-        process.terminate();
-        process.waitForFinished(3000);
-    }
-
-    // The words of the Set Feature requests the device received, in order.
-    QList<quint32> set_words() const
-    {
-        QList<quint32> words;
-        QFile f(log);
-        if (!f.open(QIODevice::ReadOnly))
-            return words;
-        for (const QByteArray &line : f.readAll().split('\n')) {
-            const int at = line.indexOf(" word=");
-            if (line.startsWith("SET ") && at > 0)
-                words << line.mid(at + 6).split(' ').value(0).toUInt();
-        }
-        return words;
-    }
-
-    QString ready, log, node;
-    QProcess process;
-};
 
 class TestGuestWindow : public QObject
 {
