@@ -136,8 +136,14 @@ same_path "$(field "$out/shortcut.txt" icon)" "$instdir_win\\vellomin.exe" ||
     fail "the shortcut's icon is '$(field "$out/shortcut.txt" icon)'"
 say "shortcut: $(field "$out/shortcut.txt" target) in $(field "$out/shortcut.txt" working_dir)"
 
-timeout 60 wine reg query "$uninst_key" 2>/dev/null | tr -d '\r' >"$out/uninstall-key.txt" || true
 reg_value() { awk -v k="$1" '$1 == k { $1 = ""; $2 = ""; sub(/^  */, ""); print }' "$out/uninstall-key.txt"; }
+# Wine now and then cannot start reg.exe at the first try ("no application
+# is associated"): asked again before the answer counts.
+for try in 1 2 3; do
+    timeout 60 wine reg query "$uninst_key" 2>/dev/null | tr -d '\r' >"$out/uninstall-key.txt" || true
+    [ -n "$(reg_value DisplayName)" ] && break
+    sleep 2
+done
 [ "$(reg_value DisplayName)" = Vellomin ] || fail "no uninstaller registered: $(cat "$out/uninstall-key.txt")"
 # The uninstaller speaks the installation's language: Russian, 1049.
 [ "$(reg_value Language)" = 1049 ] || fail "the installation's language is '$(reg_value Language)', not Russian"
@@ -503,7 +509,12 @@ refused_over_running installer "$out/setup.log" timeout 300 wine "$setup" /S
 refused_over_running uninstaller "$out/uninstall.log" \
     timeout 120 wine "$instdir/uninstall.exe" /S "_?=$instdir_win"
 [ -f "$link" ] || fail "the uninstaller over a running program removed the shortcut"
-timeout 60 wine reg query "$uninst_key" >/dev/null 2>&1 || fail "the uninstaller over a running program removed its key"
+kept=
+for try in 1 2 3; do
+    timeout 60 wine reg query "$uninst_key" >/dev/null 2>&1 && kept=1 && break
+    sleep 2
+done
+[ -n "$kept" ] || fail "the uninstaller over a running program removed its key"
 [ -f "$workdir/settings.cfg.lock" ] || fail "the running program holds no settings.cfg.lock"
 # With its pages the installer asks instead. Cancel stops it, as the box
 # says: status 2, and the program folder as it was.
