@@ -215,6 +215,12 @@ void TestScheduleEditing::whole_day_by_keys()
                 key(Qt::Key_0 + (*c - '0'));
             key(Qt::Key_Tab);
         }
+        // 60 pills left, 2 a call.
+        key(Qt::Key_6);
+        key(Qt::Key_0);
+        key(Qt::Key_Tab);
+        key(Qt::Key_2);
+        key(Qt::Key_Tab);
     }
     key(Qt::Key_S, Qt::ControlModifier);
     qInfo("keys besides the names' letters: %d, Ctrl+S as one", keys);
@@ -226,6 +232,11 @@ void TestScheduleEditing::whole_day_by_keys()
     for (int b = 0; b < 4; ++b) {
         QCOMPARE(drug_name[b], names[b]);
         QCOMPARE(file.value(QStringLiteral("names/name%1").arg(b + 1)).toString(), names[b]);
+        QCOMPARE(file.value(QStringLiteral("stock/pills%1").arg(b + 1)).toString(), "60");
+        QCOMPARE(file.value(QStringLiteral("stock/dose%1").arg(b + 1)).toString(), "2");
+        const qint64 counted
+            = file.value(QStringLiteral("stock/counted%1").arg(b + 1)).toLongLong();
+        QVERIFY(counted >= before && counted <= QDateTime::currentSecsSinceEpoch());
         for (int c = 0; c < 3; ++c) {
             const int i = b * 3 + c;
             const QTime at(8 + 6 * c, 0);
@@ -465,17 +476,24 @@ void TestScheduleEditing::tab_moves_through_the_editable_cells_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
     QTest::newRow("Tab to call 2") << QStringList {"Tab"} << 0 << 3;
-    QTest::newRow("Tab past the last call to the next name")
-        << QStringList {"Tab", "Tab"} << 1 << 1;
-    QTest::newRow("Tab over the box number") << QStringList {"Tab", "Tab", "Tab"} << 1 << 2;
+    QTest::newRow("Tab past the last call to the pills left")
+        << QStringList {"Tab", "Tab"} << 0 << 4;
+    QTest::newRow("Tab to the pills per call") << QStringList {"Tab", "Tab", "Tab"} << 0 << 5;
+    QTest::newRow("Tab past the pills per call to the next name")
+        << QStringList {"Tab", "Tab", "Tab", "Tab"} << 1 << 1;
+    QTest::newRow("Tab over the box number")
+        << QStringList {"Tab", "Tab", "Tab", "Tab", "Tab"} << 1 << 2;
     QTest::newRow("Shift+Tab to the name") << QStringList {"Backtab"} << 0 << 1;
     QTest::newRow("Shift+Tab from a name to the box before")
-        << QStringList {"Tab", "Tab", "Backtab"} << 0 << 3;
-    QTest::newRow("Tab ends an edit and moves") << QStringList {"eTab", "eTab"} << 1 << 1;
+        << QStringList {"Tab", "Tab", "Tab", "Tab", "Backtab"} << 0 << 5;
+    QTest::newRow("Tab ends an edit and moves")
+        << QStringList {"eTab", "eTab", "eTab", "eTab"} << 1 << 1;
     QTest::newRow("Shift+Tab ends an edit and moves") << QStringList {"eBacktab"} << 0 << 1;
     QTest::newRow("stays at the first name") << QStringList {"Backtab", "Backtab"} << 0 << 1;
-    QTest::newRow("stays at the last call")
-        << QStringList {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab"} << 1 << 3;
+    QStringList tabs;
+    for (int i = 0; i < 12; ++i)
+        tabs << "Tab";
+    QTest::newRow("stays at the last pills per call") << tabs << 1 << 5;
 }
 
 void TestScheduleEditing::tab_moves_through_the_editable_cells()
@@ -984,6 +1002,8 @@ void TestScheduleEditing::boxes_without_calls_take_names_only()
     key(Qt::Key_Tab); // no slot selected: to the first name
     QCOMPARE(table()->currentIndex().column(), 1);
     type("Йод");
+    key(Qt::Key_Tab); // its pills left
+    key(Qt::Key_Tab); // its pills per call
     key(Qt::Key_Tab);
     QCOMPARE(table()->currentIndex().row(), 1); // the next box's name
     key(Qt::Key_Delete);
