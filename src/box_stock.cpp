@@ -51,6 +51,7 @@ StockTexts stock_texts(const BoxStock &stock, const QVector<QTime> &times, const
         break;
     case StockLeft::Lasting:
         out.until = date_time_text(left.last_dose);
+        out.lasting = true;
         break;
     case StockLeft::RanOut:
         //: %1 is the date the box's last whole dose went.

@@ -49,6 +49,7 @@ struct StockTexts
 {
     QString left; // "12", or empty for a box without a count
     QString until; // "14.01.2027, 20:00", "не расходуется", "закончились 31.12.2026"
+    bool lasting = false; // `until` is a date and a time
 };
 StockTexts stock_texts(const BoxStock &stock, const QVector<QTime> &times, const QDateTime &now);
 
