@@ -1279,6 +1279,10 @@ void TestScheduleEditing::a_changed_call_counts_from_the_save_on()
              qPrintable(status()));
     QSettings file("settings.cfg", QSettings::IniFormat);
     QCOMPARE(file.value("stock/counted1").toLongLong(), saved.toSecsSinceEpoch());
+    // Counting afresh is no step of the user's.
+    QAction *undo = w->findChild<QAction *>("undo_action");
+    QVERIFY(undo);
+    QVERIFY2(!undo->text().contains(QStringLiteral("запас")), qPrintable(undo->text()));
     set_clock_now(later);
     QCOMPARE(cell(0, LEFT), left);
 }
