@@ -149,10 +149,13 @@ void ScheduleHistory::mark_saved()
 void ScheduleHistory::replace_stock(const QVector<BoxStock> &before, const QVector<BoxStock> &after)
 {
     const auto replace = [&](State &state) {
-        for (int b = 0; b < state.stock.size() && b < before.size() && b < after.size(); ++b) {
-            if (state.stock[b] == before[b])
-                state.stock[b] = after[b];
-        }
+        if (state.stock.size() != before.size() || before.size() != after.size())
+            return;
+        QVector<BoxStock> replaced;
+        replaced.reserve(before.size());
+        for (int b = 0; b < before.size(); ++b)
+            replaced << (state.stock.at(b) == before.at(b) ? after.at(b) : state.stock.at(b));
+        state.stock = replaced;
     };
     for (Step &step : steps) {
         replace(step.before);

@@ -108,8 +108,11 @@ void Widget::load_schedule()
         u_time[i] = time;
     }
     const QDateTime now = clock_now();
+    QVector<BoxStock> stock;
+    stock.reserve(NUM_BOX);
     for (int b = 0; b < NUM_BOX; ++b)
-        box_stock[b] = stored_stock(*conf, b, now);
+        stock << stored_stock(*conf, b, now);
+    box_stock = stock;
     warn_days = stored_warn_days(*conf, warn_days_unread);
     saved_calls = current_calls_on();
     if (select_slot()) {
