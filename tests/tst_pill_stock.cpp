@@ -84,6 +84,10 @@ void TestPillStock::counts_down_data()
         QTest::newRow(n + "02:30 on 28 March rings once")
             << z << "2027-03-27 12:00" << qint64(3) << 1 << "02:30"
             << "2027-03-28 12:00" << lasting << qint64(2) << "2027-03-30 02:30";
+        // Berlin's clocks go back on 31 October: 02:30 comes twice, one dose.
+        QTest::newRow(n + "02:30 on 31 October rings once")
+            << z << "2027-10-30 12:00" << qint64(3) << 1 << "02:30" << "2027-11-01 12:00"
+            << lasting << qint64(1) << "2027-11-02 02:30";
         QTest::newRow(n + "a year on")
             << z << "2027-01-01 12:00" << qint64(1000) << 1 << "08:00"
             << "2028-01-01 12:00" << lasting << qint64(635) << "2029-09-27 08:00";
