@@ -148,6 +148,8 @@ void ScheduleWindow::refill()
     dialog.setIntValue(1);
     dialog.setOkButtonText(tr("Добавить"));
     dialog.setCancelButtonText(tr("Отмена"));
+    // A style sheet keeps the dialog's font from its buttons.
+    set_font_on_children(&dialog, table->font());
     if (dialog.exec() != QDialog::Accepted)
         return;
     model->refill(box, dialog.intValue());
