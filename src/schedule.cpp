@@ -1,6 +1,7 @@
 #include "schedule.h"
 
 #include "alarm_time.h"
+#include "clock.h"
 #include "settings_keys.h"
 #include "settings_read.h"
 #include "widget_state.h"
@@ -21,6 +22,8 @@ Schedule current_schedule()
         s.set << (time_set.value(i) != 0);
     }
     s.written = device_written;
+    s.stock = box_stock;
+    s.stock_calls = saved_calls;
     return s;
 }
 
@@ -53,6 +56,13 @@ bool schedule_from_settings(QSettings &settings, Schedule &s, QString &error)
     int offset = 0;
     if (!stored_device_record(settings, s.boxes * s.calls, s.written, words, offset))
         s.written = 0;
+    s.stock.clear();
+    s.stock_calls.clear();
+    const QDateTime now = current_time();
+    for (int b = 0; b < s.boxes; ++b) {
+        s.stock << stored_stock(settings, b, now);
+        s.stock_calls << calls_on(s.calls, s.times, s.on, s.set, b);
+    }
     return true;
 }
 
@@ -165,19 +175,24 @@ QStringList schedule_warnings(const Schedule &s)
     return out;
 }
 
+// Named as a box, or its number would read as a count of doses.
+static QString printed_box(const Schedule &s, int b)
+{
+    const QString name = s.names.value(b);
+    const QString number = QString::number(b + 1);
+    return name.trimmed().isEmpty()
+        //: One box in the printed day's list, %1 its number.
+        ? QCoreApplication::translate("Schedule", "ячейка %1").arg(number)
+        //: One box in the printed day's list: %1 its number, %2 its medicine.
+        : QCoreApplication::translate("Schedule", "ячейка %1: %2").arg(number, name);
+}
+
 // "HH:mm" sorts as the time of day it names.
 QVector<DoseTime> schedule_day(const Schedule &s)
 {
     QMap<QString, QStringList> boxes_at;
     for (int b = 0; b < s.boxes; ++b) {
-        // Named as a box, or its number would read as a count of doses.
-        const QString name = s.names.value(b);
-        const QString number = QString::number(b + 1);
-        const QString box = name.trimmed().isEmpty()
-            //: One box in the printed day's list, %1 its number.
-            ? QCoreApplication::translate("Schedule", "ячейка %1").arg(number)
-            //: One box in the printed day's list: %1 its number, %2 its medicine.
-            : QCoreApplication::translate("Schedule", "ячейка %1: %2").arg(number, name);
+        const QString box = printed_box(s, b);
         for (int c = 0; c < s.calls; ++c) {
             const int i = s.slot(b, c);
             if (!s.on[i] || !s.has_time(i))
@@ -191,6 +206,25 @@ QVector<DoseTime> schedule_day(const Schedule &s)
     for (auto it = boxes_at.cbegin(); it != boxes_at.cend(); ++it)
         day.append({it.key(), it.value()});
     return day;
+}
+
+QStringList stock_lines(const Schedule &s, const QDateTime &now)
+{
+    QStringList out;
+    for (int b = 0; b < s.boxes && b < s.stock.size(); ++b) {
+        const StockTexts texts = stock_texts(s.stock[b], s.stock_calls.value(b), now);
+        if (texts.left.isEmpty())
+            continue;
+        out << (texts.lasting
+                    //: A box's stock in the printout: %1 "ячейка 1: Аспирин", %2 the pills
+                    //: left, %3 the date and time of the last whole dose.
+                    ? QCoreApplication::translate("Schedule", "%1 — осталось %2, хватит до %3")
+                    //: A box's stock in the printout: %1 "ячейка 1: Аспирин", %2 the pills
+                    //: left, %3 "не расходуется" or "закончились 31.12.2026".
+                    : QCoreApplication::translate("Schedule", "%1 — осталось %2, %3"))
+                   .arg(printed_box(s, b), texts.left, texts.until);
+    }
+    return out;
 }
 
 // A spreadsheet takes a cell that starts with = + - @ (or a tab or CR
@@ -221,17 +255,27 @@ QByteArray schedule_csv(const Schedule &s)
         QT_TRANSLATE_NOOP("Schedule", "Время"),
         //: The heading of the column that says whether a call is on or off.
         QT_TRANSLATE_NOOP("Schedule", "Состояние"),
+        //: The heading of the column of a box's pills left.
+        QT_TRANSLATE_NOOP("Schedule", "Осталось"),
+        //: The heading of the column of until when a box's pills last.
+        QT_TRANSLATE_NOOP("Schedule", "Хватит до"),
     };
     QStringList header;
     for (const char *heading : headings)
         header << csv_field(QCoreApplication::translate("Schedule", heading));
     QString out = QChar(0xFEFF) + header.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    const QDateTime now = current_time();
     for (int b = 0; b < s.boxes; ++b) {
+        const StockTexts stock = b < s.stock.size()
+            ? stock_texts(s.stock[b], s.stock_calls.value(b), now)
+            : StockTexts();
         for (int c = 0; c < s.calls; ++c) {
             const int i = s.slot(b, c);
             const QStringList row
-                = {QString::number(b + 1), csv_field(s.names.value(b)), QString::number(c + 1),
-                   s.has_time(i) ? time_text(s.times[i]) : QString(), slot_switch_text(s, i)};
+                = {QString::number(b + 1), csv_field(s.names.value(b)),
+                   QString::number(c + 1), s.has_time(i) ? time_text(s.times[i]) : QString(),
+                   slot_switch_text(s, i), stock.left,
+                   csv_field(stock.until)};
             out += row.join(QLatin1Char(',')) + QStringLiteral("\r\n");
         }
     }

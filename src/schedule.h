@@ -4,6 +4,8 @@
 // printout, the CSV export and the check of the device. Plain functions;
 // none of them changes the window's state.
 
+#include "box_stock.h"
+
 #include <QByteArray>
 #include <QSettings>
 #include <QString>
@@ -22,6 +24,9 @@ struct Schedule
     QVector<bool> on;
     QVector<bool> set; // false: no time was ever given to the slot
     quint32 written = 0; // when the device was last written; 0: not known
+    // Per box, its stock and the calls it goes down by.
+    QVector<BoxStock> stock;
+    QVector<QVector<QTime>> stock_calls;
 
     int slot(int box, int call) const { return box * calls + call; }
     bool has_time(int slot) const { return set[slot] && times[slot] != 0; }
@@ -65,8 +70,13 @@ struct DoseTime
 // first. Calls that are off, and calls without a time, are left out.
 QVector<DoseTime> schedule_day(const Schedule &schedule);
 
-// One row per slot under a header line, UTF-8 with a byte order mark so
-// that spreadsheets on Windows take it for UTF-8.
+// Per box that keeps a count, at `now`: "ячейка 1: Аспирин — осталось 20,
+// хватит до 14.01.2027, 20:00".
+QStringList stock_lines(const Schedule &schedule, const QDateTime &now);
+
+// One row per slot under a header line, with each box's pills left and
+// until when they last at the end (empty for a box without a count), UTF-8 with a byte order mark
+// so that spreadsheets on Windows take it for UTF-8.
 QByteArray schedule_csv(const Schedule &schedule);
 
 // How the device's words differ from the words the window would send at

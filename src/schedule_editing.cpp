@@ -1,6 +1,7 @@
 // What the schedule window changes: the same state as the main window's
 // editor, shown at once in both windows.
 
+#include "clock.h"
 #include "day_dialog.h"
 #include "message_box.h"
 #include "schedule_delegate.h"
@@ -10,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimeEdit>
@@ -37,10 +39,11 @@ ScheduleWindow::~ScheduleWindow()
     disconnect(model, nullptr, this, nullptr);
 }
 
-// Tab's order: name, call 1 … call N, then the next box's name.
+// Tab's order: name, call 1 … call N, pills left, pills per call, then
+// the next box's name.
 void ScheduleWindow::step(int direction)
 {
-    const int last = model->columnCount() - 1;
+    const int last = model->dose_column();
     const QModelIndex current = table->currentIndex();
     int row = qMax(0, current.row());
     int column = current.column();
@@ -112,4 +115,44 @@ void ScheduleWindow::copy_to_all()
         return;
     model->copy_to_all(box);
     show_status(tr("Время ячейки %1 скопировано во все ячейки.").arg(box + 1));
+}
+
+void ScheduleWindow::refill()
+{
+    const int box = table->currentIndex().row();
+    if (box < 0 || box >= box_stock.size() || !delegate->finish_edit())
+        return;
+    const BoxStock &stock = box_stock[box];
+    if (stock.kept && !stock.counts()) {
+        //: Pills cannot be added to a count that settings.cfg holds unreadable; %1 is the box.
+        show_status(tr("Ячейка %1: сначала введите заново, сколько таблеток осталось и сколько "
+                       "на приём.")
+                        .arg(box + 1));
+        return;
+    }
+    const qint64 left = stock.kept ? box_left(stock, saved_calls.value(box), current_time()).pills : 0;
+    if (left >= MAX_PILLS) {
+        //: %1 is the box, %2 the most pills a box may count.
+        show_status(tr("Ячейка %1: больше %2 таблеток не поместится.").arg(box + 1).arg(MAX_PILLS));
+        return;
+    }
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("refill_dialog"));
+    dialog.setFont(table->font());
+    dialog.setWindowTitle(tr("Пополнить запас"));
+    dialog.setInputMode(QInputDialog::IntInput);
+    //: %1 is the box, %2 the pills it has left now.
+    dialog.setLabelText(
+        tr("Сколько таблеток добавить в ячейку %1? Сейчас в ней %2.").arg(box + 1).arg(left));
+    dialog.setIntRange(1, int(MAX_PILLS - left));
+    dialog.setIntValue(1);
+    dialog.setOkButtonText(tr("Добавить"));
+    dialog.setCancelButtonText(tr("Отмена"));
+    // A style sheet keeps the dialog's font from its buttons.
+    set_font_on_children(&dialog, table->font());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    model->refill(box, dialog.intValue());
+    //: %1 is the box, %2 the pills added.
+    show_status(tr("В ячейку %1 добавлено таблеток: %2.").arg(box + 1).arg(dialog.intValue()));
 }

@@ -13,17 +13,19 @@ ScheduleHistory::State ScheduleHistory::capture()
 {
     // The clock's entry after the slots is not the user's.
     return {u_time.mid(0, NUM_CALLS), is_used.mid(0, NUM_CALLS), time_set.mid(0, NUM_CALLS),
-            drug_name};
+            drug_name, box_stock};
 }
 
 void ScheduleHistory::apply(const State &state)
 {
-    if (state.times.size() != NUM_CALLS || state.names.size() != drug_name.size())
+    if (state.times.size() != NUM_CALLS || state.names.size() != drug_name.size()
+        || state.stock.size() != box_stock.size())
         return;
     std::copy(state.times.cbegin(), state.times.cend(), u_time.begin());
     std::copy(state.on.cbegin(), state.on.cend(), is_used.begin());
     std::copy(state.set.cbegin(), state.set.cend(), time_set.begin());
     drug_name = state.names;
+    box_stock = state.stock;
 }
 
 // The program moves a passed alarm to its next day and gives a call
@@ -44,7 +46,7 @@ static bool same_times(const QVector<unsigned int> &a, const QVector<unsigned in
 
 bool ScheduleHistory::same(const State &a, const State &b)
 {
-    return a.names == b.names && a.on == b.on && a.set == b.set
+    return a.names == b.names && a.stock == b.stock && a.on == b.on && a.set == b.set
         && same_times(a.times, b.times, a.set);
 }
 
@@ -53,6 +55,15 @@ QString ScheduleHistory::describe(const State &before, const State &after)
     if (before.names != after.names)
         //: An undo step: a medicine name typed.
         return tr("ввод названия");
+    for (int b = 0; b < before.stock.size() && b < after.stock.size(); ++b) {
+        const BoxStock &was = before.stock[b], &is = after.stock[b];
+        if (was.count.dose != is.count.dose && was.kept == is.kept)
+            //: An undo step: a box's pills per call typed.
+            return tr("ввод таблеток на приём");
+        if (was != is)
+            //: An undo step: a box's pills left typed.
+            return tr("ввод запаса");
+    }
     if (before.set != after.set || !same_times(before.times, after.times, before.set))
         //: An undo step: a time of day typed.
         return tr("ввод времени");
@@ -133,4 +144,22 @@ void ScheduleHistory::mark_saved()
     record();
     saved_at = position;
     emit steps_changed();
+}
+
+void ScheduleHistory::replace_stock(const QVector<BoxStock> &before, const QVector<BoxStock> &after)
+{
+    const auto replace = [&](State &state) {
+        if (state.stock.size() != before.size() || before.size() != after.size())
+            return;
+        QVector<BoxStock> replaced;
+        replaced.reserve(before.size());
+        for (int b = 0; b < before.size(); ++b)
+            replaced << (state.stock.at(b) == before.at(b) ? after.at(b) : state.stock.at(b));
+        state.stock = replaced;
+    };
+    for (Step &step : steps) {
+        replace(step.before);
+        replace(step.after);
+    }
+    replace(last);
 }

@@ -4,6 +4,8 @@
 // the schedule as it stood after each finished edit: a step is the state
 // before and after, so undo never loses the state it returns from.
 
+#include "box_stock.h"
+
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -37,6 +39,11 @@ public:
     bool can_undo() const { return position > 0; }
     bool can_redo() const { return position < int(steps.size()); }
 
+    // A save counted boxes afresh: every step that holds a box's count
+    // `before` holds `after` from now on, so undo never brings back a
+    // count that the doses since have used up.
+    void replace_stock(const QVector<BoxStock> &before, const QVector<BoxStock> &after);
+
     // The schedule as it stands has been saved to settings.cfg.
     void mark_saved();
     // Whether the schedule is the one last saved, as far as the steps tell.
@@ -54,6 +61,7 @@ private:
         QVector<unsigned int> times;
         QVector<unsigned char> on, set;
         QVector<QString> names;
+        QVector<BoxStock> stock;
     };
     struct Step
     {

@@ -1,6 +1,7 @@
 #include "schedule_model.h"
 
 #include "alarm_time.h"
+#include "clock.h"
 #include "schedule.h"
 #include "schedule_history.h"
 #include "time_entry.h"
@@ -56,7 +57,7 @@ int ScheduleModel::rowCount(const QModelIndex &parent) const
 
 int ScheduleModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : FIRST_CALL_COLUMN + calls;
+    return parent.isValid() ? 0 : FIRST_CALL_COLUMN + calls + STOCK_COLUMNS;
 }
 
 // A view asks for a cell's text many times over, and each time of day
@@ -116,11 +117,52 @@ QVariant ScheduleModel::call_data(int box, int call, int role) const
     }
 }
 
+// The count as of now, by the calls of the last save.
+QVariant ScheduleModel::stock_data(int box, int column, int role) const
+{
+    if (box >= box_stock.size())
+        return QVariant();
+    const BoxStock &stock = box_stock[box];
+    const int after = column - FIRST_CALL_COLUMN - calls;
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    if (role == EDITOR_NAME_ROLE) {
+        if (after == LEFT_AFTER_CALLS)
+            //: What a screen reader calls the field a box's pills left are typed into.
+            return tr("Ячейка %1, сколько таблеток осталось").arg(box + 1);
+        //: What a screen reader calls the field a box's pills per call are typed into.
+        return tr("Ячейка %1, таблеток на приём").arg(box + 1);
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != EDIT_TEXT_ROLE
+        && role != Qt::AccessibleTextRole)
+        return QVariant();
+    QString text;
+    if (after == DOSE_AFTER_CALLS) {
+        text = stock.kept ? QString::number(stock.count.dose) : QString();
+    } else {
+        const StockTexts texts = stock_texts(stock, saved_calls.value(box), current_time());
+        text = after == LEFT_AFTER_CALLS ? texts.left : texts.until;
+    }
+    if (role != Qt::AccessibleTextRole)
+        return text;
+    const QString shown = text.isEmpty() ? tr("не задано") : text;
+    if (after == LEFT_AFTER_CALLS)
+        //: What a screen reader says of a box's cell of pills left; %2 is the number.
+        return tr("Ячейка %1, осталось: %2").arg(box + 1).arg(shown);
+    if (after == DOSE_AFTER_CALLS)
+        //: What a screen reader says of a box's cell of pills per call.
+        return tr("Ячейка %1, на приём: %2").arg(box + 1).arg(shown);
+    //: What a screen reader says of until when a box's pills last.
+    return tr("Ячейка %1, хватит до: %2").arg(box + 1).arg(shown);
+}
+
 QVariant ScheduleModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= boxes)
         return QVariant();
     const int box = index.row();
+    if (index.column() >= left_column())
+        return stock_data(box, index.column(), role);
     if (index.column() >= FIRST_CALL_COLUMN)
         return call_data(box, index.column() - FIRST_CALL_COLUMN, role);
     if (index.column() == 0) {
@@ -156,6 +198,8 @@ QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int
         for (int c = 0; c < calls; ++c)
             //: The heading of the column of each box's call %1.
             headers << tr("Сигнал %1").arg(c + 1);
+        //: The headings of a box's pills left, pills per call and until when they last.
+        headers << tr("Осталось") << tr("На приём") << tr("Хватит до");
     }
     return headers.value(section);
 }
@@ -165,11 +209,21 @@ Qt::ItemFlags ScheduleModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    return index.column() == 0 ? flags : flags | Qt::ItemIsEditable;
+    return index.column() == 0 || index.column() == until_column() ? flags
+                                                                   : flags | Qt::ItemIsEditable;
 }
 
 QString ScheduleModel::refusal(const QModelIndex &index, const QString &text) const
 {
+    if (index.isValid() && index.column() == left_column())
+        return pills_refusal(text);
+    if (index.isValid() && index.column() == dose_column()) {
+        if (index.row() < box_stock.size() && !box_stock[index.row()].kept)
+            //: Why a box's pills per call cannot be typed yet; %1 is its number.
+            return tr("Ячейка %1: сначала введите, сколько таблеток осталось.")
+                .arg(index.row() + 1);
+        return dose_refusal(text);
+    }
     if (slot_at(index) < 0 || time_entry_minutes(text.toStdString()) >= 0)
         return QString();
     //: %1 is what the user typed into a call's cell.
@@ -200,6 +254,8 @@ bool ScheduleModel::setData(const QModelIndex &index, const QVariant &value, int
         set_call_time(i, minutes);
     } else if (index.column() == NAME_COLUMN && index.row() < drug_name.size()) {
         drug_name[index.row()] = text;
+    } else if (index.column() == left_column() || index.column() == dose_column()) {
+        return set_stock(index.row(), index.column(), text);
     } else {
         return false;
     }
@@ -235,7 +291,7 @@ void ScheduleModel::fill_day(int box, const std::vector<int> &minutes)
             is_used[slot(box, c)] = 0;
     }
     //: An undo step: a box's calls filled by "N раз в день…"; "N" stands as it is.
-    changed(box, FIRST_CALL_COLUMN, box, columnCount() - 1, tr("N раз в день"));
+    changed(box, FIRST_CALL_COLUMN, box, FIRST_CALL_COLUMN + calls - 1, tr("N раз в день"));
 }
 
 void ScheduleModel::copy_to_all(int box)
@@ -249,8 +305,54 @@ void ScheduleModel::copy_to_all(int box)
         }
     }
     //: An undo step: one box's times and switches copied into every other box.
-    changed(0, FIRST_CALL_COLUMN, rowCount() - 1, columnCount() - 1,
+    changed(0, FIRST_CALL_COLUMN, rowCount() - 1, FIRST_CALL_COLUMN + calls - 1,
             tr("копирование во все ячейки"));
+}
+
+// A typed count is the box's as of now; an empty one stops the count.
+bool ScheduleModel::set_stock(int box, int column, const QString &text)
+{
+    if (box >= box_stock.size() || !refusal(index(box, column), text).isEmpty())
+        return false;
+    BoxStock &stock = box_stock[box];
+    const QString typed = text.trimmed();
+    if (column == dose_column()) {
+        stock.count.dose = typed.toInt();
+        stock.unread_dose.clear();
+    } else if (typed.isEmpty()) {
+        if (!stock.kept)
+            return false;
+        stock.kept = false;
+        stock.dropped = true;
+        stock.unread_pills.clear();
+        stock.unread_counted.clear();
+    } else {
+        stock.kept = true;
+        stock.dropped = false;
+        stock.count.pills = typed.toLongLong();
+        stock.count.counted = current_time().toSecsSinceEpoch();
+        stock.unread_pills.clear();
+        stock.unread_counted.clear();
+    }
+    changed(box, left_column(), box, until_column());
+    return true;
+}
+
+void ScheduleModel::refill(int box, qint64 pills)
+{
+    if (box < 0 || box >= box_stock.size())
+        return;
+    BoxStock &stock = box_stock[box];
+    const QDateTime now = current_time();
+    const qint64 left = stock.counts() ? box_left(stock, saved_calls.value(box), now).pills : 0;
+    stock.kept = true;
+    stock.dropped = false;
+    stock.count.pills = qMin(MAX_PILLS, left + pills);
+    stock.count.counted = now.toSecsSinceEpoch();
+    stock.unread_pills.clear();
+    stock.unread_counted.clear();
+    //: An undo step: pills added to a box.
+    changed(box, left_column(), box, until_column(), tr("пополнение запаса"));
 }
 
 void ScheduleModel::cell_changed(int row, int column)

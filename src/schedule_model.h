@@ -17,6 +17,12 @@
 // The table's columns: the box number, its name, then one per call.
 constexpr int NAME_COLUMN = 1;
 constexpr int FIRST_CALL_COLUMN = 2;
+// After the calls, counted from the column after the last call: the pills
+// left, the pills per call and until when they last.
+constexpr int LEFT_AFTER_CALLS = 0;
+constexpr int DOSE_AFTER_CALLS = 1;
+constexpr int UNTIL_AFTER_CALLS = 2;
+constexpr int STOCK_COLUMNS = 3;
 
 // The text to edit a cell with; the time of a call, not "08:00, вкл.".
 constexpr int EDIT_TEXT_ROLE = Qt::UserRole;
@@ -36,6 +42,11 @@ public:
     static int slot(int box, int call);
     // The slot of a call cell; -1 for the number, the name, or no cell.
     int slot_at(const QModelIndex &index) const;
+
+    // The box's stock columns.
+    int left_column() const { return FIRST_CALL_COLUMN + calls + LEFT_AFTER_CALLS; }
+    int dose_column() const { return FIRST_CALL_COLUMN + calls + DOSE_AFTER_CALLS; }
+    int until_column() const { return FIRST_CALL_COLUMN + calls + UNTIL_AFTER_CALLS; }
 
     // The view's font and text colour, which the cells' looks start from;
     // shown from the next change on.
@@ -61,6 +72,8 @@ public:
     void fill_day(int box, const std::vector<int> &minutes);
     // The box's times and switches into every other box; names stay.
     void copy_to_all(int box);
+    // `pills` more in the box, counted as of now.
+    void refill(int box, qint64 pills);
 
     // Something else changed the state: only the look of these cells.
     void cell_changed(int row, int column);
@@ -78,6 +91,8 @@ private:
     void changed(int first_row, int first_column, int last_row, int last_column,
                  const QString &step = QString());
     QVariant call_data(int box, int call, int role) const;
+    QVariant stock_data(int box, int column, int role) const;
+    bool set_stock(int box, int column, const QString &text);
     struct TimeText;
     const TimeText &kept_text(int slot, bool has_time, bool on) const;
     const QString &shown_time(int slot, bool has_time) const;

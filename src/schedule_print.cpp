@@ -1,5 +1,6 @@
 #include "schedule_print.h"
 
+#include "clock.h"
 #include "page_writer.h"
 #include "whole_file.h"
 
@@ -178,6 +179,14 @@ bool print_schedule(const Schedule &s, const QDate &today, QPaintDevice *device,
     if (day.isEmpty())
         page.paragraph(QCoreApplication::translate("SchedulePrint", "Ни один сигнал не включён."),
                        Day);
+    const QStringList stock = stock_lines(s, current_time());
+    if (!stock.isEmpty()) {
+        page.skip(page.mm(4));
+        //: Above each box's pills left and until when they last.
+        page.paragraph(QCoreApplication::translate("SchedulePrint", "Запас таблеток:"), Bold);
+        for (const QString &line : stock)
+            page.paragraph(QStringLiteral("• ") + line, Plain, page.mm(3));
+    }
     page.skip(page.mm(4));
     const QStringList warnings = schedule_warnings(s);
     if (!warnings.isEmpty()) {

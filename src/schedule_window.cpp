@@ -1,5 +1,6 @@
 #include "schedule_window.h"
 
+#include "box_stock.h"
 #include "message_box.h"
 #include "print_dialog.h"
 #include "schedule.h"
@@ -104,6 +105,7 @@ void ScheduleWindow::set_up_table()
     table->verticalHeader()->hide();
     table->setTabKeyNavigation(false);
     table->installEventFilter(this);
+    table->viewport()->installEventFilter(this);
     // Enter on a cell that is not being edited activates it; a double-click
     // that starts an edit does not.
     connect(table, &QTableView::activated, this, &ScheduleWindow::go_to);
@@ -199,6 +201,9 @@ void ScheduleWindow::build_commands()
          [this] { fill_day(); }},
         {QT_TRANSLATE_NOOP("ScheduleWindow", "Скопировать время во все ячейки"),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { copy_to_all(); }},
+        //: Adds pills to what the box of the table's current row has left.
+        {QT_TRANSLATE_NOOP("ScheduleWindow", "Пополнить запас…"), QKeySequence(),
+         [this] { refill(); }},
         {QT_TRANSLATE_NOOP("ScheduleWindow", "Сохранить в файл"),
          QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save_file(); }},
     };
@@ -250,7 +255,7 @@ void ScheduleWindow::refresh()
     verify->setEnabled(DevHandle != nullptr);
     table->resizeColumnsToContents();
     table->resizeRowsToContents();
-    table->horizontalHeader()->setSectionResizeMode(NAME_COLUMN, QHeaderView::Stretch);
+    fit_name_column();
     show_warnings(0, model->rowCount() - 1);
 }
 
@@ -272,6 +277,7 @@ void ScheduleWindow::cells_changed(const QModelIndex &top_left, const QModelInde
         if (height > table->rowHeight(r))
             table->setRowHeight(r, height);
     }
+    fit_name_column();
 }
 
 // The calls' warnings of the boxes first..last are read afresh, the rest
@@ -287,6 +293,7 @@ void ScheduleWindow::show_warnings(int first, int last)
     QStringList found;
     for (int b = 0; b < s.boxes; ++b)
         found << box_call_warnings[b] << name_warnings(s, b);
+    found << current_stock_warnings();
     //: Above the list of what is likely a mistake in the schedule.
     const QString text = found.isEmpty()
         ? QString()
@@ -355,6 +362,34 @@ void ScheduleWindow::resizeEvent(QResizeEvent *event)
         place_warnings(false);
 }
 
+// The name column takes the room left over, but never less than its
+// widest name: a table wider than the window scrolls instead.
+int ScheduleWindow::name_column_width() const
+{
+    const QAbstractItemView *view = table;
+    return qMax(view->sizeHintForColumn(NAME_COLUMN),
+                table->horizontalHeader()->sectionSizeHint(NAME_COLUMN));
+}
+
+void ScheduleWindow::fit_name_column()
+{
+    QHeaderView *header = table->horizontalHeader();
+    int others = 0;
+    for (int c = 0; c < model->columnCount(); ++c)
+        others += c == NAME_COLUMN ? 0 : table->columnWidth(c);
+    const int needed = name_column_width();
+    const bool fits = others + needed <= table->viewport()->width();
+    if (fits) {
+        if (header->sectionResizeMode(NAME_COLUMN) != QHeaderView::Stretch)
+            header->setSectionResizeMode(NAME_COLUMN, QHeaderView::Stretch);
+        return;
+    }
+    if (header->sectionResizeMode(NAME_COLUMN) != QHeaderView::Interactive)
+        header->setSectionResizeMode(NAME_COLUMN, QHeaderView::Interactive);
+    if (table->columnWidth(NAME_COLUMN) != needed)
+        table->setColumnWidth(NAME_COLUMN, needed);
+}
+
 void ScheduleWindow::fit_to_table()
 {
     int room = 0;
@@ -374,11 +409,8 @@ QSize ScheduleWindow::wanted_size(int *room_for_warnings)
     int width = table->frameWidth() * 2 + table->verticalScrollBar()->sizeHint().width();
     // The other columns fit their cells already; the name column
     // stretches, so ask what it needs.
-    const QAbstractItemView *view = table;
     for (int c = 0; c < model->columnCount(); ++c)
-        width += c == NAME_COLUMN
-            ? qMax(view->sizeHintForColumn(c), table->horizontalHeader()->sectionSizeHint(c))
-            : table->columnWidth(c);
+        width += c == NAME_COLUMN ? name_column_width() : table->columnWidth(c);
     int height = table->frameWidth() * 2 + table->horizontalHeader()->height();
     for (int r = 0; r < model->rowCount(); ++r)
         height += table->rowHeight(r);
@@ -390,6 +422,9 @@ QSize ScheduleWindow::wanted_size(int *room_for_warnings)
     QSize most(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (const QScreen *screen = main->screen())
         most = screen->availableSize() * 9 / 10;
+    // A table wider than the screen scrolls sideways, under its last row.
+    if (wanted.width() > most.width())
+        wanted.rheight() += table->horizontalScrollBar()->sizeHint().height();
     // No narrower than the layout allows, which decides how the warnings wrap.
     wanted = wanted.boundedTo(most).expandedTo(QSize(qMax(400, minimumSizeHint().width()), 200));
     if (!warnings_area->isHidden()) {
@@ -453,6 +488,8 @@ bool ScheduleWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == table && event->type() == QEvent::KeyPress
         && table_key(static_cast<QKeyEvent *>(event)))
         return true;
+    if (watched == table->viewport() && event->type() == QEvent::Resize)
+        fit_name_column();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -508,13 +545,14 @@ void ScheduleWindow::go_to(const QModelIndex &index)
     if (!index.isValid())
         return;
     form.box->setCurrentIndex(index.row());
-    if (index.column() >= FIRST_CALL_COLUMN)
+    const bool call = model->slot_at(index) >= 0;
+    if (call)
         form.call->setCurrentIndex(index.column() - FIRST_CALL_COLUMN);
     main->raise();
     main->activateWindow();
     // The keys typed next go where the cell's value is: the time at its
     // hours, the name, or the box.
-    if (index.column() >= FIRST_CALL_COLUMN) {
+    if (call) {
         form.time->setFocus(Qt::OtherFocusReason);
         form.time->setSelectedSection(QDateTimeEdit::HourSection);
     } else if (index.column() == NAME_COLUMN) {

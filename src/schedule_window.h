@@ -58,6 +58,8 @@ private:
     int warnings_room(int width, int most) const;
     void place_warnings(bool grow_window);
     void fit_to_table();
+    int name_column_width() const;
+    void fit_name_column();
     QSize wanted_size(int *room_for_warnings = nullptr);
     void resizeEvent(QResizeEvent *event) override;
     void show_status(const QString &text);
@@ -71,6 +73,7 @@ private:
     void step(int direction);
     void fill_day();
     void copy_to_all();
+    void refill();
     void edited(const QModelIndex &top_left, const QModelIndex &bottom_right);
     void show_in_main();
 

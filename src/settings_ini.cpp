@@ -108,7 +108,9 @@ static Entries merged(const QVariantMap &file, const SettingsValues &values)
         }
         if (f != file.cend() && f.key() == (*m)->first)
             ++f;
-        out.append({&(*m)->first, &(*m)->second});
+        // No value: the key goes from the file.
+        if ((*m)->second.isValid())
+            out.append({&(*m)->first, &(*m)->second});
         ++m;
     }
     return out;

@@ -11,7 +11,8 @@
 
 using SettingsValues = QVector<QPair<QString, QVariant>>;
 
-// The keys the file holds with `values` over them. Texts and numbers are
+// The keys the file holds with `values` over them; a key whose value is
+// invalid (no value) is left out. Texts and numbers are
 // rendered here; lists and typed values that a user put into the file go
 // through the toolkit's own writer, in a scratch file in `folder`. False,
 // with the reason in `why`, when that scratch file cannot be written.

@@ -3,6 +3,7 @@
 #include "device_words.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QSettings>
 #include <QStringList>
 
@@ -42,6 +43,21 @@ QString time_key(int slot)
 QString use_key(int slot)
 {
     return numbered(QStringLiteral("used/use"), slot);
+}
+
+QString stock_pills_key(int box)
+{
+    return numbered(QStringLiteral("stock/pills"), box);
+}
+
+QString stock_counted_key(int box)
+{
+    return numbered(QStringLiteral("stock/counted"), box);
+}
+
+QString stock_dose_key(int box)
+{
+    return numbered(QStringLiteral("stock/dose"), box);
 }
 
 bool is_name_key(const QString &key)
@@ -151,4 +167,79 @@ bool stored_device_record(const QSettings &settings, int count, quint32 &written
         : 0;
     words = read;
     return true;
+}
+
+// The warning about a value of the file that the stock cannot go by.
+static QString unread_text(int box, const QString &key, const QString &value, const QString &why)
+{
+    //: %1 is a box's number, %2 a key of settings.cfg, %3 its text in the file, %4 why it
+    //: cannot be read.
+    return QCoreApplication::translate("SettingsKeys",
+                                       "Ячейка %1: в settings.cfg %2 = «%3» — %4. Запас ячейки "
+                                       "не считается, а значение в файле остаётся, пока вы не "
+                                       "введёте его заново.")
+        .arg(box + 1)
+        .arg(key, value, why);
+}
+
+static QString bounds_text(qint64 low, qint64 high)
+{
+    //: Why a value of settings.cfg cannot be read; %1 and %2 are its bounds.
+    return QCoreApplication::translate("SettingsKeys", "не целое число от %1 до %2")
+        .arg(low)
+        .arg(high);
+}
+
+BoxStock stored_stock(const QSettings &settings, int box, const QDateTime &now)
+{
+    BoxStock stock;
+    const QString dose_key = stock_dose_key(box);
+    qint64 dose = 1;
+    if (settings.contains(dose_key) && !stored_number(settings, dose_key, 1, MAX_DOSE, dose)) {
+        stock.unread_dose = unread_text(box, dose_key, settings.value(dose_key).toString(),
+                                        bounds_text(1, MAX_DOSE));
+    }
+    stock.count.dose = int(dose);
+    const QString pills_key = stock_pills_key(box);
+    stock.kept = settings.contains(pills_key);
+    if (!stock.kept) {
+        stock.unread_dose.clear();
+        return stock;
+    }
+    if (!stored_number(settings, pills_key, 0, MAX_PILLS, stock.count.pills)) {
+        stock.unread_pills = unread_text(box, pills_key, settings.value(pills_key).toString(),
+                                         bounds_text(0, MAX_PILLS));
+    }
+    const QString counted_key = stock_counted_key(box);
+    const QString counted_text = settings.value(counted_key).toString();
+    if (!stored_number(settings, counted_key, 0, std::numeric_limits<qint64>::max() / 1000,
+                       stock.count.counted)) {
+        //: Why the time a box was counted cannot be read from settings.cfg.
+        stock.unread_counted = unread_text(
+            box, counted_key, counted_text,
+            QCoreApplication::translate("SettingsKeys", "не время подсчёта в секундах Unix"));
+    } else if (stock.count.counted > now.toSecsSinceEpoch()) {
+        //: Why the time a box was counted cannot be taken from settings.cfg.
+        stock.unread_counted = unread_text(
+            box, counted_key, counted_text,
+            QCoreApplication::translate("SettingsKeys", "время подсчёта ещё не наступило"));
+    }
+    return stock;
+}
+
+int stored_warn_days(const QSettings &settings, QString &why)
+{
+    why.clear();
+    qint64 days = DEFAULT_WARN_DAYS;
+    const QString key = QLatin1String(WARN_DAYS_KEY);
+    if (settings.contains(key) && !stored_number(settings, key, 0, MAX_WARN_DAYS, days)) {
+        //: %1 is the key of settings.cfg, %2 its text, %3 why it cannot be read, %4 the days
+        //: taken instead.
+        why = QCoreApplication::translate("SettingsKeys",
+                                          "settings.cfg: %1 = «%2» — %3; предупреждаю за %4 дней.")
+                  .arg(key, settings.value(key).toString(), bounds_text(0, MAX_WARN_DAYS))
+                  .arg(DEFAULT_WARN_DAYS);
+        days = DEFAULT_WARN_DAYS;
+    }
+    return int(days);
 }

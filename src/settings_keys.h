@@ -3,6 +3,8 @@
 // The keys of settings.cfg, the values each may hold and how each is read:
 // the file's names are spelled here and nowhere else.
 
+#include "box_stock.h"
+
 #include <QVector>
 #include <QtGlobal>
 
@@ -34,6 +36,15 @@ constexpr char DEVICE_OFFSET_KEY[] = "device/offset";
 QString name_key(int box);
 QString time_key(int slot);
 QString use_key(int slot);
+
+// Each box's stock, N from 1 as for the names: the count, when it was
+// counted (Unix seconds) and the pills per call. A box without the count
+// keeps no stock.
+QString stock_pills_key(int box);
+QString stock_counted_key(int box);
+QString stock_dose_key(int box);
+// How many days ahead a box running out is told; the user's to set.
+constexpr char WARN_DAYS_KEY[] = "stock/warn_days";
 
 // A value under the names is a name even with a comma in it, not a list.
 bool is_name_key(const QString &key);
@@ -76,3 +87,12 @@ bool stored_device_record(const QSettings &settings, int count, quint32 &written
 
 // The text under LANGUAGE_KEY; empty when there is none.
 QString stored_language(const QSettings &settings);
+
+// The box's stock as the file holds it. A value that cannot be read (not
+// a whole number in bounds, a count time missing or later than `now`) is
+// marked bad, with a warning naming its key in `unread`.
+BoxStock stored_stock(const QSettings &settings, int box, const QDateTime &now);
+
+// The days ahead to warn; DEFAULT_WARN_DAYS when missing, or when the
+// value cannot be read, and then `why` names the key.
+int stored_warn_days(const QSettings &settings, QString &why);

@@ -2,6 +2,7 @@
 #include "ui_widget.h"
 
 #include "alarm_time.h"
+#include "clock.h"
 #include "global_vars.h"
 #include "input_guards.h"
 #include "message_box.h"
@@ -25,6 +26,10 @@ QVector<unsigned int> u_time;
 QVector<unsigned char> is_used;
 QVector<unsigned int> read_words;
 QVector<unsigned char> time_set;
+QVector<BoxStock> box_stock;
+QVector<QVector<QTime>> saved_calls;
+int warn_days = DEFAULT_WARN_DAYS;
+QString warn_days_unread;
 int NUM_BOX = 0;
 int NUM_BOX_CALL = 0;
 int NUM_CALLS = 0;
@@ -48,6 +53,7 @@ Widget::Widget(QWidget *parent)
     NUM_CALLS = NUM_BOX * NUM_BOX_CALL;
 
     drug_name.fill(QString(), NUM_BOX);
+    box_stock.fill(BoxStock(), NUM_BOX);
     u_time.fill(0, NUM_CALLS + 1);
     is_used.fill(0, NUM_CALLS + 1);
     time_set.fill(0, NUM_CALLS);
@@ -109,6 +115,14 @@ void Widget::load_schedule()
         time_set[i] = 1;
         u_time[i] = time;
     }
+    const QDateTime now = current_time();
+    QVector<BoxStock> stock;
+    stock.reserve(NUM_BOX);
+    for (int b = 0; b < NUM_BOX; ++b)
+        stock << stored_stock(*conf, b, now);
+    box_stock = stock;
+    warn_days = stored_warn_days(*conf, warn_days_unread);
+    saved_calls = current_calls_on();
     if (select_slot()) {
         if (stored[idx])
             show_slot_time();
@@ -124,6 +138,40 @@ void Widget::load_names()
         drug_name[i] = stored_name(*conf, i);
     if (ui->comboBox->currentIndex() >= 0)
         ui->lineEdit1->setText(drug_name[ui->comboBox->currentIndex()]);
+}
+
+// A box whose calls differ from the last save's is counted afresh as of
+// now, by the calls it had: the doses to come go by the new ones.
+static QVector<BoxStock> stock_to_save(const QVector<QVector<QTime>> &calls)
+{
+    QVector<BoxStock> stock = box_stock;
+    const QDateTime now = current_time();
+    for (int b = 0; b < stock.size(); ++b) {
+        if (!stock[b].counts() || calls.value(b) == saved_calls.value(b))
+            continue;
+        stock[b].count.pills = box_left(stock[b], saved_calls.value(b), now).pills;
+        stock[b].count.counted = now.toSecsSinceEpoch();
+    }
+    return stock;
+}
+
+// A value the file holds but could not be read stays as it is; the keys of
+// a box whose count the user gave up go.
+static void append_stock(SettingsValues &values, int box, const BoxStock &stock)
+{
+    if (!stock.kept) {
+        if (stock.dropped) {
+            values.append({stock_pills_key(box), QVariant()});
+            values.append({stock_counted_key(box), QVariant()});
+        }
+        return;
+    }
+    if (stock.unread_pills.isEmpty())
+        values.append({stock_pills_key(box), stock.count.pills});
+    if (stock.unread_counted.isEmpty())
+        values.append({stock_counted_key(box), stock.count.counted});
+    if (stock.unread_dose.isEmpty())
+        values.append({stock_dose_key(box), stock.count.dose});
 }
 
 bool Widget::conf_set_val()
@@ -145,9 +193,16 @@ bool Widget::conf_set_val()
         values.append({QLatin1String(DEVICE_OFFSET_KEY), device_offset});
         device_record_kept = true;
     }
+    const QVector<QVector<QTime>> calls = current_calls_on();
+    const QVector<BoxStock> stock = stock_to_save(calls);
+    for (int b = 0; b < stock.size(); ++b)
+        append_stock(values, b, stock[b]);
     QString why;
     if (save_settings(*conf, values, settings_expected, why)) {
         settings_expected = QFileInfo::exists(conf->fileName());
+        history->replace_stock(box_stock, stock);
+        box_stock = stock;
+        saved_calls = calls;
         history->mark_saved();
         return true;
     }

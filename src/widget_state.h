@@ -3,6 +3,7 @@
 // The window module's state: the alarm table, the names, the counts and the
 // device link. Plain variables, shared by the handlers of Widget.
 
+#include "box_stock.h"
 #include "device/hid_device.h"
 
 #include <QDateTime>
@@ -45,6 +46,15 @@ extern QVector<unsigned int> read_words;
 // read from the device, or set by the user), 0 while it only holds the
 // time the window filled in.
 extern QVector<unsigned char> time_set;
+// Per box, its stock of pills, NUM_BOX entries.
+extern QVector<BoxStock> box_stock;
+// Per box, the times of day of its calls that are on, as settings.cfg held
+// them at the start or the last save: the doses the count goes down by.
+extern QVector<QVector<QTime>> saved_calls;
+// How many days ahead a box that runs out is told; and why the file's
+// value for it could not be read, when it could not.
+extern int warn_days;
+extern QString warn_days_unread;
 // The counts from settings.cfg, fixed once the window is built.
 extern int NUM_BOX; // boxes
 extern int NUM_BOX_CALL; // calls per box

@@ -170,15 +170,15 @@ void TestCommandLine::csv_of_the_sample_settings()
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QCOMPARE(csv.readAll(),
              QByteArray("\xEF\xBB\xBF"
-                        "Ячейка,Название лекарства,Сигнал,Время,Состояние\r\n"
-                        "1,\"Аспирин, 100 мг\",1,09:30,вкл.\r\n"
-                        "1,\"Аспирин, 100 мг\",2,15:30,выкл.\r\n"
-                        "1,\"Аспирин, 100 мг\",3,,выкл.\r\n"
-                        "2,\"Витамин \"\"D\"\"\",1,09:30,вкл.\r\n"
-                        "2,\"Витамин \"\"D\"\"\",2,,выкл.\r\n"
-                        "2,\"Витамин \"\"D\"\"\",3,,выкл.\r\n"
-                        "3,,1,,выкл.\r\n3,,2,,выкл.\r\n3,,3,,выкл.\r\n"
-                        "4,,1,,выкл.\r\n4,,2,,выкл.\r\n4,,3,,выкл.\r\n"));
+                        "Ячейка,Название лекарства,Сигнал,Время,Состояние,Осталось,Хватит до\r\n"
+                        "1,\"Аспирин, 100 мг\",1,09:30,вкл.,,\r\n"
+                        "1,\"Аспирин, 100 мг\",2,15:30,выкл.,,\r\n"
+                        "1,\"Аспирин, 100 мг\",3,,выкл.,,\r\n"
+                        "2,\"Витамин \"\"D\"\"\",1,09:30,вкл.,,\r\n"
+                        "2,\"Витамин \"\"D\"\"\",2,,выкл.,,\r\n"
+                        "2,\"Витамин \"\"D\"\"\",3,,выкл.,,\r\n"
+                        "3,,1,,выкл.,,\r\n3,,2,,выкл.,,\r\n3,,3,,выкл.,,\r\n"
+                        "4,,1,,выкл.,,\r\n4,,2,,выкл.,,\r\n4,,3,,выкл.,,\r\n"));
     QFile after(path("settings.cfg"));
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), settings); // an export writes nothing back
@@ -424,24 +424,24 @@ void TestCommandLine::slots_as_stored_data()
     QTest::addColumn<QByteArray>("stored"); // the [times] and [used] lines of box 1
     QTest::addColumn<QByteArray>("row");
     QTest::newRow("set and on") << QByteArray("[times]\ntime1=1767249000\n[used]\nuse1=1\n")
-                                << QByteArray("1,,1,09:30,вкл.\r\n");
+                                << QByteArray("1,,1,09:30,вкл.,,\r\n");
     QTest::newRow("set and off") << QByteArray("[times]\ntime1=1767249000\n[used]\nuse1=0\n")
-                                 << QByteArray("1,,1,09:30,выкл.\r\n");
+                                 << QByteArray("1,,1,09:30,выкл.,,\r\n");
     // Read as the window reads it: on, with no time, which the window asks
     // about before it sends or saves anything.
     QTest::newRow("on without a time")
-        << QByteArray("[used]\nuse1=1\n") << QByteArray("1,,1,,вкл.\r\n");
+        << QByteArray("[used]\nuse1=1\n") << QByteArray("1,,1,,вкл.,,\r\n");
     QTest::newRow("on at time 0, never given one")
-        << QByteArray("[times]\ntime1=0\n[used]\nuse1=1\n") << QByteArray("1,,1,,вкл.\r\n");
+        << QByteArray("[times]\ntime1=0\n[used]\nuse1=1\n") << QByteArray("1,,1,,вкл.,,\r\n");
     QTest::newRow("a leading zero is still decimal")
         << QByteArray("[times]\ntime1=01767249000\n[used]\nuse1=1\n")
-        << QByteArray("1,,1,09:30,вкл.\r\n");
+        << QByteArray("1,,1,09:30,вкл.,,\r\n");
     QTest::newRow("a time in hexadecimal is no time")
         << QByteArray("[times]\ntime1=0x6955f268\n[used]\nuse1=1\n")
-        << QByteArray("1,,1,,вкл.\r\n");
+        << QByteArray("1,,1,,вкл.,,\r\n");
     QTest::newRow("a switch in hexadecimal is off")
         << QByteArray("[times]\ntime1=1767249000\n[used]\nuse1=0x1\n")
-        << QByteArray("1,,1,09:30,выкл.\r\n");
+        << QByteArray("1,,1,09:30,выкл.,,\r\n");
 }
 
 void TestCommandLine::slots_as_stored()
@@ -471,7 +471,7 @@ void TestCommandLine::names_in_every_encoding_data()
 void TestCommandLine::names_in_every_encoding()
 {
     QFETCH(QByteArray, settings);
-    QCOMPARE(csv_of(settings), QByteArray("1,\"Аспирин, 500 мг\",1,,выкл.\r\n"));
+    QCOMPARE(csv_of(settings), QByteArray("1,\"Аспирин, 500 мг\",1,,выкл.,,\r\n"));
 }
 
 void TestCommandLine::formulas_are_neutralised_data()
@@ -500,7 +500,7 @@ void TestCommandLine::formulas_are_neutralised()
     }
     QFile f(path("settings.cfg"));
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(csv_of(f.readAll()), "1," + cell + ",1,,выкл.\r\n");
+    QCOMPARE(csv_of(f.readAll()), "1," + cell + ",1,,выкл.,,\r\n");
 }
 
 void TestCommandLine::settings_file_is_never_written_over_data()

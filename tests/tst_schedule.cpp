@@ -3,6 +3,8 @@
 // UTC (see CMakeLists), so that times must come out in local time.
 
 #include "alarm_time.h"
+#include "clock.h"
+#include "language.h"
 #include "schedule.h"
 #include "support.h"
 
@@ -30,6 +32,9 @@ private slots:
     void day_in_time_order_data();
     void day_in_time_order();
     void csv_quotes_names_and_leaves_unset_times_empty();
+    void stock_in_csv_and_printout();
+    void stock_warnings_ahead_data();
+    void stock_warnings_ahead();
     void differences_data();
     void differences();
 };
@@ -199,11 +204,11 @@ void TestSchedule::csv_quotes_names_and_leaves_unset_times_empty()
     s.on[2] = false;
     QCOMPARE(schedule_csv(s),
              QByteArray("\xEF\xBB\xBF"
-                        "Ячейка,Название лекарства,Сигнал,Время,Состояние\r\n"
-                        "1,\"Аспирин, 100 мг\",1,08:00,вкл.\r\n"
-                        "2,\"Витамин \"\"D\"\"\",1,,вкл.\r\n"
-                        "3,\" с пробелом\",1,10:00,выкл.\r\n"
-                        "4,\"две\nстроки\",1,11:00,вкл.\r\n"));
+                        "Ячейка,Название лекарства,Сигнал,Время,Состояние,Осталось,Хватит до\r\n"
+                        "1,\"Аспирин, 100 мг\",1,08:00,вкл.,,\r\n"
+                        "2,\"Витамин \"\"D\"\"\",1,,вкл.,,\r\n"
+                        "3,\" с пробелом\",1,10:00,выкл.,,\r\n"
+                        "4,\"две\nстроки\",1,11:00,вкл.,,\r\n"));
 }
 
 void TestSchedule::differences_data()
@@ -244,6 +249,76 @@ void TestSchedule::differences()
     QVector<quint32> words = s.times;
     words[3] = word;
     QCOMPARE(schedule_differences(s, words, at(7, 0)), expected);
+}
+
+// Noon on 1 January 2027 in the zone the suite runs in.
+static QDateTime new_year_noon()
+{
+    return QDateTime(QDate(2027, 1, 1), QTime(12, 0), Qt::LocalTime);
+}
+
+static BoxStock counted(qint64 pills, int dose, const QDateTime &when)
+{
+    BoxStock stock;
+    stock.kept = true;
+    stock.count = {pills, when.toSecsSinceEpoch(), dose};
+    return stock;
+}
+
+// Box 1 at 08:00 counted now, box 2 at 09:00 ran out yesterday, box 3 kept
+// no count: the CSV's rows end in what is left and until when, the
+// printout lists the boxes that keep a count.
+void TestSchedule::stock_in_csv_and_printout()
+{
+    set_clock([t = new_year_noon()] { return t; });
+    Schedule s = make(3, 1);
+    s.names = {"Аспирин", "Метформин", "Йод"};
+    s.stock
+        = {counted(10, 1, new_year_noon()), counted(3, 2, new_year_noon().addDays(-2)), BoxStock()};
+    for (int b = 0; b < 3; ++b)
+        s.stock_calls << calls_on(s.calls, s.times, s.on, s.set, b);
+    QCOMPARE(schedule_csv(s),
+             QByteArray("\xEF\xBB\xBF"
+                        "Ячейка,Название лекарства,Сигнал,Время,Состояние,Осталось,Хватит до\r\n"
+                        "1,Аспирин,1,08:00,вкл.,10,\"11.01.2027, 08:00\"\r\n"
+                        "2,Метформин,1,09:00,вкл.,1,закончились 31.12.2026\r\n"
+                        "3,Йод,1,10:00,вкл.,,\r\n"));
+    QCOMPARE(stock_lines(s, new_year_noon()),
+             QStringList({"ячейка 1: Аспирин — осталось 10, хватит до 11.01.2027, 08:00",
+                          "ячейка 2: Метформин — осталось 1, закончились 31.12.2026"}));
+    set_clock({});
+}
+
+void TestSchedule::stock_warnings_ahead_data()
+{
+    QTest::addColumn<qint64>("pills");
+    QTest::addColumn<int>("warn_days");
+    QTest::addColumn<QString>("warning");
+    const QString box = QStringLiteral("Ячейка 1 («Аспирин»): таблеток хватит до ");
+    QTest::newRow("7 days") << qint64(7) << 7 << box + "08.01.2027, 08:00 — на 7 дней";
+    QTest::newRow("8 days") << qint64(8) << 7 << QString();
+    QTest::newRow("8 days, warned 8 ahead")
+        << qint64(8) << 8 << box + "09.01.2027, 08:00 — на 8 дней";
+    QTest::newRow("1 day") << qint64(1) << 7 << box + "02.01.2027, 08:00 — на 1 день";
+    QTest::newRow("2 days") << qint64(2) << 7 << box + "03.01.2027, 08:00 — на 2 дня";
+    QTest::newRow("5 days") << qint64(5) << 7 << box + "06.01.2027, 08:00 — на 5 дней";
+    QTest::newRow("21 days") << qint64(21) << 30 << box + "22.01.2027, 08:00 — на 21 день";
+    QTest::newRow("ran out") << qint64(
+        0) << 7 << QStringLiteral("Ячейка 1 («Аспирин»): таблетки закончились 01.01.2027");
+}
+
+// One call a day at 08:00, counted at noon: N pills last N days.
+void TestSchedule::stock_warnings_ahead()
+{
+    QFETCH(qint64, pills);
+    QFETCH(int, warn_days);
+    QFETCH(QString, warning);
+    install_language(QStringLiteral("ru"));
+    const Schedule s = make(1, 1);
+    const QStringList got = stock_warnings({counted(pills, 1, new_year_noon())},
+                                           {calls_on(1, s.times, s.on, s.set, 0)}, {"Аспирин"},
+                                           warn_days, new_year_noon());
+    QCOMPARE(got, warning.isEmpty() ? QStringList() : QStringList(warning));
 }
 
 QTEST_GUILESS_MAIN(TestSchedule)

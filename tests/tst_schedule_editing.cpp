@@ -2,18 +2,22 @@
 // times and names, Tab, Space and Delete, filling and copying a day, saving
 // without the device; and what the table tells the eye and a screen reader.
 
+#include "clock.h"
 #include "day_dialog.h"
 #include "fake_hid.h"
+#include "schedule_model.h"
 #include "schedule_window.h"
 #include "support.h"
 #include "widget.h"
 #include "widget_state.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,6 +102,12 @@ private slots:
     void entry_open_when_the_program_ends();
     void a_change_redraws_its_cells_once_data();
     void a_change_redraws_its_cells_once();
+    void stock_entries_refused_with_a_reason_data();
+    void stock_entries_refused_with_a_reason();
+    void stock_by_keys_counts_down_refills_and_undoes();
+    void a_changed_call_counts_from_the_save_on_data();
+    void a_changed_call_counts_from_the_save_on();
+    void unreadable_stock_in_the_file_is_kept();
 
 private:
     void start(const QByteArray &ini);
@@ -129,6 +139,7 @@ void TestScheduleEditing::init()
 
 void TestScheduleEditing::cleanup()
 {
+    set_clock({});
     overview = nullptr;
     w.reset();
     QFile::remove("settings.cfg");
@@ -215,6 +226,12 @@ void TestScheduleEditing::whole_day_by_keys()
                 key(Qt::Key_0 + (*c - '0'));
             key(Qt::Key_Tab);
         }
+        // 60 pills left, 2 a call.
+        key(Qt::Key_6);
+        key(Qt::Key_0);
+        key(Qt::Key_Tab);
+        key(Qt::Key_2);
+        key(Qt::Key_Tab);
     }
     key(Qt::Key_S, Qt::ControlModifier);
     qInfo("keys besides the names' letters: %d, Ctrl+S as one", keys);
@@ -226,6 +243,11 @@ void TestScheduleEditing::whole_day_by_keys()
     for (int b = 0; b < 4; ++b) {
         QCOMPARE(drug_name[b], names[b]);
         QCOMPARE(file.value(QStringLiteral("names/name%1").arg(b + 1)).toString(), names[b]);
+        QCOMPARE(file.value(QStringLiteral("stock/pills%1").arg(b + 1)).toString(), "60");
+        QCOMPARE(file.value(QStringLiteral("stock/dose%1").arg(b + 1)).toString(), "2");
+        const qint64 counted
+            = file.value(QStringLiteral("stock/counted%1").arg(b + 1)).toLongLong();
+        QVERIFY(counted >= before && counted <= QDateTime::currentSecsSinceEpoch());
         for (int c = 0; c < 3; ++c) {
             const int i = b * 3 + c;
             const QTime at(8 + 6 * c, 0);
@@ -465,17 +487,24 @@ void TestScheduleEditing::tab_moves_through_the_editable_cells_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
     QTest::newRow("Tab to call 2") << QStringList {"Tab"} << 0 << 3;
-    QTest::newRow("Tab past the last call to the next name")
-        << QStringList {"Tab", "Tab"} << 1 << 1;
-    QTest::newRow("Tab over the box number") << QStringList {"Tab", "Tab", "Tab"} << 1 << 2;
+    QTest::newRow("Tab past the last call to the pills left")
+        << QStringList {"Tab", "Tab"} << 0 << 4;
+    QTest::newRow("Tab to the pills per call") << QStringList {"Tab", "Tab", "Tab"} << 0 << 5;
+    QTest::newRow("Tab past the pills per call to the next name")
+        << QStringList {"Tab", "Tab", "Tab", "Tab"} << 1 << 1;
+    QTest::newRow("Tab over the box number")
+        << QStringList {"Tab", "Tab", "Tab", "Tab", "Tab"} << 1 << 2;
     QTest::newRow("Shift+Tab to the name") << QStringList {"Backtab"} << 0 << 1;
     QTest::newRow("Shift+Tab from a name to the box before")
-        << QStringList {"Tab", "Tab", "Backtab"} << 0 << 3;
-    QTest::newRow("Tab ends an edit and moves") << QStringList {"eTab", "eTab"} << 1 << 1;
+        << QStringList {"Tab", "Tab", "Tab", "Tab", "Backtab"} << 0 << 5;
+    QTest::newRow("Tab ends an edit and moves")
+        << QStringList {"eTab", "eTab", "eTab", "eTab"} << 1 << 1;
     QTest::newRow("Shift+Tab ends an edit and moves") << QStringList {"eBacktab"} << 0 << 1;
     QTest::newRow("stays at the first name") << QStringList {"Backtab", "Backtab"} << 0 << 1;
-    QTest::newRow("stays at the last call")
-        << QStringList {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab"} << 1 << 3;
+    QStringList tabs;
+    for (int i = 0; i < 12; ++i)
+        tabs << "Tab";
+    QTest::newRow("stays at the last pills per call") << tabs << 1 << 5;
 }
 
 void TestScheduleEditing::tab_moves_through_the_editable_cells()
@@ -984,6 +1013,8 @@ void TestScheduleEditing::boxes_without_calls_take_names_only()
     key(Qt::Key_Tab); // no slot selected: to the first name
     QCOMPARE(table()->currentIndex().column(), 1);
     type("Йод");
+    key(Qt::Key_Tab); // its pills left
+    key(Qt::Key_Tab); // its pills per call
     key(Qt::Key_Tab);
     QCOMPARE(table()->currentIndex().row(), 1); // the next box's name
     key(Qt::Key_Delete);
@@ -1078,6 +1109,230 @@ void TestScheduleEditing::a_change_redraws_its_cells_once()
         QVERIFY(open());
         QCOMPARE(cell(0, 2), time_of(stepped).toString("HH:mm") + QStringLiteral(", вкл."));
     }
+}
+
+// The columns after box 1's two calls.
+constexpr int LEFT = 4, DOSE = 5, UNTIL = 6;
+
+static QDateTime local(int month, int day, int hh, int mm = 0)
+{
+    return QDateTime(QDate(2027, month, day), QTime(hh, mm), Qt::LocalTime);
+}
+
+void TestScheduleEditing::stock_entries_refused_with_a_reason_data()
+{
+    QTest::addColumn<QString>("count"); // typed first, empty for none
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("why");
+    const QString pills = QStringLiteral("«%1» — не число таблеток. Введите целое число от 0 до "
+                                         "100000 (пусто — не считать); Esc — оставить как было.");
+    const QString dose = QStringLiteral("«%1» — не число таблеток на приём. Введите целое число "
+                                        "от 1 до 100; Esc — оставить как было.");
+    for (const char *typed : {"abc", "-1", "100001", "2.5", "1e3"})
+        QTest::newRow(qPrintable(QStringLiteral("pills %1").arg(typed)))
+            << QString() << LEFT << typed << pills.arg(typed);
+    for (const char *typed : {"0", "101", "x"})
+        QTest::newRow(qPrintable(QStringLiteral("dose %1").arg(typed)))
+            << "30" << DOSE << typed << dose.arg(typed);
+    QTest::newRow("dose before a count")
+        << QString() << DOSE << "2"
+        << QStringLiteral("Ячейка 1: сначала введите, сколько таблеток осталось.");
+}
+
+// The entry stays open with the reason on the status line; nothing changes.
+void TestScheduleEditing::stock_entries_refused_with_a_reason()
+{
+    QFETCH(QString, count);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, why);
+    set_clock([t = local(1, 1, 12)] { return t; });
+    QVERIFY(open());
+    if (!count.isEmpty()) {
+        table()->setCurrentIndex(at(0, LEFT));
+        type(count);
+        key(Qt::Key_Return);
+    }
+    const BoxStock before = box_stock[0];
+    table()->setCurrentIndex(at(0, column));
+    type(typed);
+    key(Qt::Key_Return);
+    QVERIFY(cell_editor());
+    QCOMPARE(status(), why);
+    key(Qt::Key_Escape);
+    QVERIFY(box_stock[0] == before);
+    QCOMPARE(cell(0, LEFT), count);
+}
+
+// Box 1's call at 08:30 is on: 10 pills, 2 a call, last 5 days.
+void TestScheduleEditing::stock_by_keys_counts_down_refills_and_undoes()
+{
+    set_clock([t = local(3, 27, 12)] { return t; });
+    QVERIFY(open());
+    table()->setCurrentIndex(at(0, NAME_COLUMN));
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Tab); // past the calls, to the pills left
+    QCOMPARE(table()->currentIndex(), at(0, LEFT));
+    type("10");
+    key(Qt::Key_Tab);
+    type("2");
+    key(Qt::Key_Return);
+    QCOMPARE(cell(0, LEFT), QStringLiteral("10"));
+    QCOMPARE(cell(0, DOSE), QStringLiteral("2"));
+    QCOMPARE(cell(0, UNTIL), QStringLiteral("01.04.2027, 08:30"));
+    QCOMPARE(cell(1, LEFT), QString()); // box 2 keeps no count
+    // Across the change to summer time in Berlin: one dose a day.
+    set_clock([t = local(3, 29, 12)] { return t; });
+    QCOMPARE(cell(0, LEFT), QStringLiteral("6"));
+
+    QString asked;
+    QTimer::singleShot(0, [&asked] {
+        auto *input = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        QVERIFY(input);
+        asked = input->labelText();
+        input->setIntValue(5);
+        input->accept();
+    });
+    for (QAction *action : table()->actions())
+        if (action->text() == QStringLiteral("Пополнить запас…"))
+            action->trigger();
+    QCOMPARE(asked, QStringLiteral("Сколько таблеток добавить в ячейку 1? Сейчас в ней 6."));
+    QCOMPARE(cell(0, LEFT), QStringLiteral("11"));
+    QCOMPARE(cell(0, UNTIL), QStringLiteral("03.04.2027, 08:30"));
+    QCOMPARE(status(), QStringLiteral("В ячейку 1 добавлено таблеток: 5."));
+
+    QVERIFY(show_active(overview));
+    table()->setFocus();
+    QAction *undo = w->findChild<QAction *>("undo_action");
+    QVERIFY(undo);
+    QCOMPARE(undo->text(), QStringLiteral("Отменить «пополнение запаса»"));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(cell(0, LEFT), QStringLiteral("6"));
+    QCOMPARE(undo->text(), QStringLiteral("Отменить «ввод таблеток на приём»"));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(cell(0, DOSE), QStringLiteral("1"));
+    QCOMPARE(undo->text(), QStringLiteral("Отменить «ввод запаса»"));
+    key(Qt::Key_Y, Qt::ControlModifier);
+    key(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(cell(0, LEFT), QStringLiteral("11"));
+
+    key(Qt::Key_S, Qt::ControlModifier);
+    QSettings file("settings.cfg", QSettings::IniFormat);
+    QCOMPARE(file.value("stock/pills1").toString(), QStringLiteral("11"));
+    QCOMPARE(file.value("stock/counted1").toLongLong(), local(3, 29, 12).toSecsSinceEpoch());
+    QCOMPARE(file.value("stock/dose1").toString(), QStringLiteral("2"));
+    QVERIFY(!file.contains("stock/pills2"));
+    QVERIFY(!file.contains("stock/dose2"));
+
+    // An empty count stops it, and the next save drops its keys.
+    table()->setCurrentIndex(at(0, LEFT));
+    type(" ");
+    QVERIFY(cell_editor());
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Return);
+    QCOMPARE(cell(0, UNTIL), QString());
+    key(Qt::Key_S, Qt::ControlModifier);
+    file.sync();
+    QVERIFY(!file.contains("stock/pills1"));
+    QVERIFY(!file.contains("stock/counted1"));
+}
+
+void TestScheduleEditing::a_changed_call_counts_from_the_save_on_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed"); // a time, or "Delete" or "Space"
+    QTest::addColumn<QDateTime>("saved");
+    QTest::addColumn<QDateTime>("later");
+    QTest::addColumn<QString>("left");
+    // Counted 10 at noon on 27 March; the 08:30 call took one on the 28th.
+    QTest::newRow("switched off") << 2 << "Delete" << local(3, 28, 12) << local(3, 30, 12) << "9";
+    // Then 20:00 and 08:30 as well: three in all.
+    QTest::newRow("another switched on")
+        << 3 << "Space" << local(3, 28, 12) << local(3, 29, 12) << "7";
+    // Taken at 08:30, moved to 10:00 and taken again.
+    QTest::newRow("moved later") << 2 << "10" << local(3, 28, 9) << local(3, 28, 11) << "8";
+}
+
+// Past doses count by the calls they were taken by, those to come by the
+// calls saved since.
+void TestScheduleEditing::a_changed_call_counts_from_the_save_on()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QDateTime, saved);
+    QFETCH(QDateTime, later);
+    QFETCH(QString, left);
+    set_clock([t = saved] { return t; });
+    start(settings(2, 2) + "[stock]\npills1=10\ncounted1="
+          + QByteArray::number(local(3, 27, 12).toSecsSinceEpoch()) + "\n");
+    QVERIFY(open());
+    table()->setCurrentIndex(at(0, column));
+    if (typed == "Delete" || typed == "Space") {
+        key(typed == "Delete" ? Qt::Key_Delete : Qt::Key_Space);
+    } else {
+        type(typed);
+        key(Qt::Key_Return);
+    }
+    key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(status().startsWith(QStringLiteral("Сохранено в settings.cfg, ")),
+             qPrintable(status()));
+    QSettings file("settings.cfg", QSettings::IniFormat);
+    QCOMPARE(file.value("stock/counted1").toLongLong(), saved.toSecsSinceEpoch());
+    // Counting afresh is no step of the user's.
+    QAction *undo = w->findChild<QAction *>("undo_action");
+    QVERIFY(undo);
+    QVERIFY2(!undo->text().contains(QStringLiteral("запас")), qPrintable(undo->text()));
+    set_clock([t = later] { return t; });
+    QCOMPARE(cell(0, LEFT), left);
+}
+
+// A value that cannot be read is told, keeps its text through saves, and
+// goes only when the user sets it again.
+void TestScheduleEditing::unreadable_stock_in_the_file_is_kept()
+{
+    set_clock([t = local(1, 1, 12)] { return t; });
+    const QByteArray future = QByteArray::number(local(1, 2, 12).toSecsSinceEpoch());
+    start(settings(2, 2) + "[stock]\ncounted1=1767000000\npills1=abc\ncounted2=" + future
+          + "\npills2=5\nwarn_days=x\n");
+    QVERIFY(open());
+    const QString warnings = overview->findChild<QLabel *>("warnings")->text();
+    for (const QString &part :
+         {QStringLiteral("Ячейка 1: в settings.cfg stock/pills1 = «abc» — не целое число от 0 до "
+                         "100000. Запас ячейки не считается, а значение в файле остаётся, пока "
+                         "вы не введёте его заново."),
+          QStringLiteral("Ячейка 2: в settings.cfg stock/counted2 = «%1» — время подсчёта ещё "
+                         "не наступило.")
+              .arg(QString::fromLatin1(future)),
+          QStringLiteral("settings.cfg: stock/warn_days = «x» — не целое число от 0 до 3650; "
+                         "предупреждаю за 7 дней.")})
+        QVERIFY2(warnings.contains(part), qPrintable(warnings));
+    QCOMPARE(cell(0, LEFT), QString());
+    QCOMPARE(cell(1, LEFT), QString());
+
+    // Another edit saved: the file keeps the three as they were.
+    table()->setCurrentIndex(at(1, NAME_COLUMN));
+    type("Йод");
+    key(Qt::Key_Return);
+    key(Qt::Key_S, Qt::ControlModifier);
+    QByteArray text = read_settings();
+    for (const QByteArray &line :
+         {QByteArray("pills1=abc\n"), QByteArray("counted1=1767000000\n"),
+          "counted2=" + future + "\n", QByteArray("pills2=5\n"), QByteArray("warn_days=x\n")})
+        QVERIFY2(text.contains(line), text.constData());
+
+    // Box 1 set again: both its keys are the user's now.
+    table()->setCurrentIndex(at(0, LEFT));
+    type("7");
+    key(Qt::Key_Return);
+    QCOMPARE(cell(0, LEFT), QStringLiteral("7"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    text = read_settings();
+    QVERIFY2(text.contains("pills1=7\n"), text.constData());
+    QVERIFY2(text.contains("counted1=" + QByteArray::number(local(1, 1, 12).toSecsSinceEpoch())),
+             text.constData());
+    QVERIFY2(text.contains("counted2=" + future + "\n"), text.constData());
+    QVERIFY(!overview->findChild<QLabel *>("warnings")->text().contains("stock/pills1"));
 }
 
 QTEST_MAIN(TestScheduleEditing)

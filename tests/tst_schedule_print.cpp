@@ -6,6 +6,7 @@
 
 #include "alarm_time.h"
 #include "message_box.h"
+#include "clock.h"
 #include "schedule.h"
 #include "schedule_print.h"
 
@@ -24,6 +25,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextItem>
 #include <QTimer>
@@ -170,6 +172,7 @@ private slots:
     void off_calls_are_struck_through_and_spelled_out_data();
     void off_calls_are_struck_through_and_spelled_out();
     void the_day_comes_first_in_large_type();
+    void each_counted_box_lasts_until_under_the_day();
     void many_boxes_at_one_time_wrap_between_boxes();
     void big_tables_go_on_over_pages_with_their_header();
     void margins_from_the_paper_edge_data();
@@ -318,6 +321,38 @@ void TestSchedulePrint::off_calls_are_struck_through_and_spelled_out()
 
 // The title, then a line per time of day with the time at 16 pt or more,
 // earliest first, before the table's header.
+// Box 1 counted on a fixed clock, box 2 not: one line, after the day's
+// times and before the table.
+void TestSchedulePrint::each_counted_box_lasts_until_under_the_day()
+{
+    const QDateTime now(QDate(2027, 1, 1), QTime(12, 0), Qt::LocalTime);
+    set_clock([t = now] { return t; });
+    const auto restore = qScopeGuard([] { set_clock({}); });
+    Schedule s = make(2, 1);
+    s.times[0] = at(8, 0);
+    s.times[1] = at(9, 0);
+    BoxStock counted;
+    counted.kept = true;
+    counted.count = {4, now.toSecsSinceEpoch(), 1};
+    s.stock = {counted, BoxStock()};
+    s.stock_calls = {calls_on(1, s.times, s.on, s.set, 0), calls_on(1, s.times, s.on, s.set, 1)};
+    const QVector<Run> runs = printed(s);
+    int header = -1, day = -1;
+    for (int i = 0; i < runs.size(); ++i) {
+        if (header < 0 && runs[i].text == QStringLiteral("Ячейка"))
+            header = i;
+        if (day < 0 && runs[i].text == QStringLiteral("09:00"))
+            day = i;
+    }
+    QVERIFY(day >= 0 && header > day);
+    const QString between = without_spaces(all_text(runs.mid(day, header - day)));
+    QVERIFY2(between.contains(without_spaces("Запас таблеток:")), qPrintable(between));
+    QVERIFY2(between.contains(without_spaces(
+                 "ячейка 1: Лекарство 1 — осталось 4, хватит до 05.01.2027, 08:00")),
+             qPrintable(between));
+    QCOMPARE(occurrences(between, QStringLiteral("осталось")), 1);
+}
+
 void TestSchedulePrint::the_day_comes_first_in_large_type()
 {
     Schedule s = make(3, 2);

@@ -390,8 +390,8 @@ void TestScheduleWindow::table_menu_in_the_window_font()
     auto *table = overview->findChild<QTableView *>("table");
     const QRect cell = table->visualRect(table->model()->index(1, 2));
     const QPoint at = table->viewport()->mapTo(overview, cell.center());
-    // Undo, redo, a separator and the table's three commands.
-    QCOMPARE(right_click_at(overview, at).actions.size(), 6);
+    // Undo, redo, a separator and the table's four commands.
+    QCOMPARE(right_click_at(overview, at).actions.size(), 7);
     table->addAction(new QAction(QStringLiteral("later"), table));
     const SeenMenu seen = right_click_at(overview, at);
     QStringList actions;

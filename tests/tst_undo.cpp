@@ -203,7 +203,7 @@ void TestUndo::a_call_never_given_a_time_keeps_none()
     QString error;
     QVERIFY(schedule_from_settings(*conf, from_file, error));
     const QByteArray csv = schedule_csv(from_file);
-    QVERIFY2(csv.contains("\r\n1,,1,,выкл.\r\n"), csv.constData());
+    QVERIFY2(csv.contains("\r\n1,,1,,выкл.,,\r\n"), csv.constData());
     QVERIFY(!csv.contains(":"));
 }
 

@@ -6,7 +6,8 @@
 # Then the schedule window while a time is typed into it, at 100 %.
 # With --docs it makes every picture in docs/: the Russian 100 % and 150 %
 # ones, the English 100 % one, the schedule window while a time is typed
-# and below the main window (in Russian and in English), the first-run dialog and the printout; and the Windows ones through
+# and below the main window (in Russian and in English), the schedule window
+# with the pills counted, the first-run dialog and the printout; and the Windows ones through
 # tools/windows/screenshots.sh --docs when wine and the cached Qt for Windows
 # are there (building that Qt takes minutes, so it is never started here).
 set -eu
@@ -224,6 +225,41 @@ BELOW
         cp "$below/below.png" "$top/docs/screenshot-schedule-en.png"
     fi
     done
+
+    # The schedule window with the pills counted: Aspirin twice a day for
+    # 20 days more, Metformin once a day for three, which the window warns
+    # about, and Vitamin D without a count.
+    stock=$first/stock
+    mkdir -p "$stock"
+    cp "$top/samples/settings.cfg" "$top/samples/style.qss" "$stock/"
+    now=$(date +%s)
+    {
+        printf '\n[names]\nname1=\\x410\\x441\\x43f\\x438\\x440\\x438\\x43d\n'
+        printf 'name2=\\x41c\\x435\\x442\\x444\\x43e\\x440\\x43c\\x438\\x43d\n'
+        printf 'name3=\\x412\\x438\\x442\\x430\\x43c\\x438\\x43d D\n\n[stock]\n'
+        printf 'counted1=%s\ncounted2=%s\ndose1=1\ndose2=1\npills1=40\npills2=3\n\n' "$now" "$now"
+        printf '[times]\ntime1=%s\ntime2=%s\n' "$(at 08:00)" "$(at 20:00)"
+        printf 'time4=%s\ntime7=%s\n\n[used]\n' "$(at 08:00)" "$(at 09:00)"
+        printf 'use1=1\nuse2=1\nuse4=1\nuse7=1\n'
+    } >>"$stock/settings.cfg"
+    xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96" sh -s "$build" "$stock" <<'STOCK'
+set -eu
+build=$1 stock=$2
+(cd "$stock" && LANG=ru_RU.UTF-8 LC_ALL= exec "$build/vellomin") &
+app=$!
+timeout 10 xdotool search --sync --onlyvisible --name '^Vellomin$' >/dev/null ||
+    { echo "no window for the stock" >&2; exit 1; }
+sleep 1
+main=$(xdotool search --onlyvisible --name '^Vellomin$' | head -1)
+xdotool windowfocus --sync "$main" key F2
+sleep 1
+id=$(xdotool search --onlyvisible --name 'Vellomin' | grep -vx "$main" | head -1)
+[ -n "$id" ] || { echo "no schedule window for the stock" >&2; exit 1; }
+import -window "$id" "$stock/stock.png"
+kill "$app"
+wait "$app" 2>/dev/null || true
+STOCK
+    cp "$stock/stock.png" "$top/docs/screenshot-stock.png"
 
     qt_stamp="$(sh "$top/tools/windows/qt.sh" --prefix)/.vellomin-stamp"
     if command -v wine >/dev/null 2>&1 && [ -f "$qt_stamp" ]; then

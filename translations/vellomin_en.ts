@@ -2,6 +2,57 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
+    <name>BoxStock</name>
+    <message>
+        <source>не расходуется</source>
+        <extracomment>What a box&apos;s stock lasts when none of its calls is on.</extracomment>
+        <translation>not used</translation>
+    </message>
+    <message>
+        <source>закончились %1</source>
+        <extracomment>%1 is the date the box&apos;s last whole dose went.</extracomment>
+        <translation>ran out %1</translation>
+    </message>
+    <message>
+        <source>Ячейка %1</source>
+        <extracomment>How a stock warning names a box without a name; %1 is its number.</extracomment>
+        <translation>Box %1</translation>
+    </message>
+    <message>
+        <source>Ячейка %1 («%2»)</source>
+        <extracomment>How a stock warning names a box; %1 is its number, %2 its medicine.</extracomment>
+        <translation>Box %1 (“%2”)</translation>
+    </message>
+    <message>
+        <source>%1: таблетки закончились %2</source>
+        <extracomment>%1 is &quot;Ячейка 2 («Метформин»)&quot;, %2 the date the last whole dose went.</extracomment>
+        <translation>%1: the pills ran out %2</translation>
+    </message>
+    <message>
+        <source>%1: таблеток хватит до %2 — последний приём сегодня</source>
+        <extracomment>%1 is &quot;Ячейка 2 («Метформин»)&quot;, %2 the time of today&apos;s last whole dose.</extracomment>
+        <translation>%1: the pills last until %2 — the last dose is today</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: таблеток хватит до %2 — на %n дней</source>
+        <extracomment>%1 is &quot;Ячейка 2 («Метформин»)&quot;, %2 the date and time of the last whole dose, %n the days from today to then.</extracomment>
+        <translation>
+            <numerusform>%1: the pills last until %2 — for %n day</numerusform>
+            <numerusform>%1: the pills last until %2 — for %n days</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>«%1» — не число таблеток. Введите целое число от 0 до %2 (пусто — не считать); Esc — оставить как было.</source>
+        <extracomment>%1 is what the user typed into a box&apos;s cell of pills left, %2 the most it takes.</extracomment>
+        <translation>“%1” is not a number of pills. Type a whole number from 0 to %2 (empty: keep no count); Esc keeps what was there.</translation>
+    </message>
+    <message>
+        <source>«%1» — не число таблеток на приём. Введите целое число от 1 до %2; Esc — оставить как было.</source>
+        <extracomment>%1 is what the user typed into a box&apos;s cell of pills per call, %2 the most it takes.</extracomment>
+        <translation>“%1” is not a number of pills per dose. Type a whole number from 1 to %2; Esc keeps what was there.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>vellomin: стандартный вывод: %1</source>
@@ -486,6 +537,24 @@
         <extracomment>One box in the printed day&apos;s list: %1 its number, %2 its medicine.</extracomment>
         <translation>box %1: %2</translation>
     </message>
+    <message>
+        <source>%1 — осталось %2, хватит до %3</source>
+        <translation>%1 — %2 left, lasting until %3</translation>
+    </message>
+    <message>
+        <source>%1 — осталось %2, %3</source>
+        <translation>%1 — %2 left, %3</translation>
+    </message>
+    <message>
+        <source>Осталось</source>
+        <extracomment>The heading of the column of a box&apos;s pills left.</extracomment>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Хватит до</source>
+        <extracomment>The heading of the column of until when a box&apos;s pills last.</extracomment>
+        <translation>Lasts until</translation>
+    </message>
 </context>
 <context>
     <name>ScheduleHistory</name>
@@ -503,6 +572,16 @@
         <source>вкл./выкл.</source>
         <extracomment>An undo step: a call switched on or off.</extracomment>
         <translation>switching on/off</translation>
+    </message>
+    <message>
+        <source>ввод таблеток на приём</source>
+        <extracomment>An undo step: a box&apos;s pills per call typed.</extracomment>
+        <translation>pills per dose typed</translation>
+    </message>
+    <message>
+        <source>ввод запаса</source>
+        <extracomment>An undo step: a box&apos;s pills left typed.</extracomment>
+        <translation>pills left typed</translation>
     </message>
 </context>
 <context>
@@ -554,6 +633,58 @@
         <source>название не задано</source>
         <extracomment>What a screen reader says of a box&apos;s empty name cell.</extracomment>
         <translation>no name set</translation>
+    </message>
+    <message>
+        <source>Ячейка %1, сколько таблеток осталось</source>
+        <extracomment>What a screen reader calls the field a box&apos;s pills left are typed into.</extracomment>
+        <translation>Box %1, pills left</translation>
+    </message>
+    <message>
+        <source>Ячейка %1, таблеток на приём</source>
+        <extracomment>What a screen reader calls the field a box&apos;s pills per call are typed into.</extracomment>
+        <translation>Box %1, pills per dose</translation>
+    </message>
+    <message>
+        <source>не задано</source>
+        <translation>not set</translation>
+    </message>
+    <message>
+        <source>Ячейка %1, осталось: %2</source>
+        <extracomment>What a screen reader says of a box&apos;s cell of pills left; %2 is the number.</extracomment>
+        <translation>Box %1, left: %2</translation>
+    </message>
+    <message>
+        <source>Ячейка %1, на приём: %2</source>
+        <extracomment>What a screen reader says of a box&apos;s cell of pills per call.</extracomment>
+        <translation>Box %1, per dose: %2</translation>
+    </message>
+    <message>
+        <source>Ячейка %1, хватит до: %2</source>
+        <extracomment>What a screen reader says of until when a box&apos;s pills last.</extracomment>
+        <translation>Box %1, lasts until: %2</translation>
+    </message>
+    <message>
+        <source>Осталось</source>
+        <extracomment>The headings of a box&apos;s pills left, pills per call and until when they last.</extracomment>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>На приём</source>
+        <translation>Per dose</translation>
+    </message>
+    <message>
+        <source>Хватит до</source>
+        <translation>Lasts until</translation>
+    </message>
+    <message>
+        <source>Ячейка %1: сначала введите, сколько таблеток осталось.</source>
+        <extracomment>Why a box&apos;s pills per call cannot be typed yet; %1 is its number.</extracomment>
+        <translation>Box %1: first type how many pills are left.</translation>
+    </message>
+    <message>
+        <source>пополнение запаса</source>
+        <extracomment>An undo step: pills added to a box.</extracomment>
+        <translation>pills added</translation>
     </message>
 </context>
 <context>
@@ -608,6 +739,11 @@
     <message>
         <source>Когда расписание записано в устройство, неизвестно.</source>
         <translation>When the schedule was written to the device is not known.</translation>
+    </message>
+    <message>
+        <source>Запас таблеток:</source>
+        <extracomment>Above each box&apos;s pills left and until when they last.</extracomment>
+        <translation>Pills left:</translation>
     </message>
 </context>
 <context>
@@ -678,6 +814,43 @@ The names stay as they are.</translation>
         <source>settings.cfg не сохранён: %1</source>
         <extracomment>%1 says why the entry still open in the table was refused.</extracomment>
         <translation>settings.cfg was not saved: %1</translation>
+    </message>
+    <message>
+        <source>Ячейка %1: сначала введите заново, сколько таблеток осталось и сколько на приём.</source>
+        <extracomment>Pills cannot be added to a count that settings.cfg holds unreadable; %1 is the box.</extracomment>
+        <translation>Box %1: first type again how many pills are left and how many per dose.</translation>
+    </message>
+    <message>
+        <source>Ячейка %1: больше %2 таблеток не поместится.</source>
+        <extracomment>%1 is the box, %2 the most pills a box may count.</extracomment>
+        <translation>Box %1: no more than %2 pills can be counted.</translation>
+    </message>
+    <message>
+        <source>Пополнить запас</source>
+        <translation>Add pills</translation>
+    </message>
+    <message>
+        <source>Сколько таблеток добавить в ячейку %1? Сейчас в ней %2.</source>
+        <extracomment>%1 is the box, %2 the pills it has left now.</extracomment>
+        <translation>How many pills to add to box %1? It has %2 now.</translation>
+    </message>
+    <message>
+        <source>Добавить</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>В ячейку %1 добавлено таблеток: %2.</source>
+        <extracomment>%1 is the box, %2 the pills added.</extracomment>
+        <translation>Pills added to box %1: %2.</translation>
+    </message>
+    <message>
+        <source>Пополнить запас…</source>
+        <extracomment>Adds pills to what the box of the table&apos;s current row has left.</extracomment>
+        <translation>Add pills…</translation>
     </message>
 </context>
 <context>
@@ -759,6 +932,31 @@ The names stay as they are.</translation>
         <source>%1 × %2 больше %3</source>
         <extracomment>Why the schedule cannot be read; %1 and %2 are the keys of the counts, %3 the largest number of calls</extracomment>
         <translation>%1 × %2 is more than %3</translation>
+    </message>
+    <message>
+        <source>Ячейка %1: в settings.cfg %2 = «%3» — %4. Запас ячейки не считается, а значение в файле остаётся, пока вы не введёте его заново.</source>
+        <extracomment>%1 is a box&apos;s number, %2 a key of settings.cfg, %3 its text in the file, %4 why it cannot be read.</extracomment>
+        <translation>Box %1: in settings.cfg %2 = “%3” — %4. The box&apos;s pills are not counted, and the value stays in the file until you type it again.</translation>
+    </message>
+    <message>
+        <source>не целое число от %1 до %2</source>
+        <extracomment>Why a value of settings.cfg cannot be read; %1 and %2 are its bounds.</extracomment>
+        <translation>not a whole number from %1 to %2</translation>
+    </message>
+    <message>
+        <source>не время подсчёта в секундах Unix</source>
+        <extracomment>Why the time a box was counted cannot be read from settings.cfg.</extracomment>
+        <translation>not a count time in Unix seconds</translation>
+    </message>
+    <message>
+        <source>время подсчёта ещё не наступило</source>
+        <extracomment>Why the time a box was counted cannot be taken from settings.cfg.</extracomment>
+        <translation>the count time has not come yet</translation>
+    </message>
+    <message>
+        <source>settings.cfg: %1 = «%2» — %3; предупреждаю за %4 дней.</source>
+        <extracomment>%1 is the key of settings.cfg, %2 its text, %3 why it cannot be read, %4 the days taken instead.</extracomment>
+        <translation>settings.cfg: %1 = “%2” — %3; warning %4 days ahead.</translation>
     </message>
 </context>
 <context>
