@@ -6,6 +6,7 @@
 #include "widget.h"
 
 #include "alarm_time.h"
+#include "box_stock.h"
 #include "clock.h"
 #include "device_id.h"
 #include "global_vars.h"
@@ -314,7 +315,8 @@ static QString held_line(Held held, bool full, const QString &when)
     return full ? Widget::tr("Не записано в устройство") : Widget::tr("Не записано");
 }
 
-static QString short_line(Widget::Link link, Held held, const QString &when)
+// `running_out`: a box runs out of pills soon, which the tooltip details.
+static QString short_line(Widget::Link link, Held held, const QString &when, bool running_out)
 {
     using Link = Widget::Link;
     // These say what to do; the rest waits in the tooltip.
@@ -322,7 +324,10 @@ static QString short_line(Widget::Link link, Held held, const QString &when)
         return link_line(link, false, QString());
     //: The state line: the link, then what the device holds, each short
     return Widget::tr("%1 · %2").arg(link_line(link, false, QString()),
-                                     held_line(held, false, when));
+                                     running_out
+                                         //: The state line, when a box runs out of pills soon
+                                         ? Widget::tr("Таблетки заканчиваются")
+                                         : held_line(held, false, when));
 }
 
 static Held held_now(const QDateTime &now)
@@ -358,25 +363,32 @@ QStringList Widget::state_line_samples()
     for (Link link : {Link::None, Link::Connected, Link::Several, Link::NoAccess, Link::Lost}) {
         for (Held held : {Held::Unknown, Held::Summer, Held::Winter, Held::Written, Held::ReadSame,
                           Held::Differs, Held::WrittenDiffers}) {
-            const QString line = short_line(link, held, when);
-            if (!lines.contains(line))
-                lines << line;
+            for (bool running_out : {false, true}) {
+                const QString line = short_line(link, held, when, running_out);
+                if (!lines.contains(line))
+                    lines << line;
+            }
         }
     }
     return lines;
 }
 
+// Also where the boxes that run out soon are told at start: no box asks.
 void Widget::show_device_state()
 {
     const Held held = held_now(current_time());
-    ui->device_state->setText(short_line(link, held, written_when()));
+    const QStringList running_out = current_stock_warnings();
+    ui->device_state->setText(short_line(link, held, written_when(), !running_out.isEmpty()));
     // What asks the user to act stands out, as the schedule's warnings do.
     const bool act = link == Link::Several || link == Link::NoAccess || link == Link::Lost
         || held == Held::Summer || held == Held::Winter || held == Held::Differs
-        || held == Held::WrittenDiffers;
+        || held == Held::WrittenDiffers || !running_out.isEmpty();
     ui->device_state->setStyleSheet(act ? QStringLiteral("color: #8b1a1a;") : QString());
     const QString full = device_state_text();
-    ui->device_state->setToolTip(full);
+    // The schedule window lists the stock among its own warnings.
+    ui->device_state->setToolTip(running_out.isEmpty() ? full
+                                                       : full + QLatin1Char('\n')
+                                         + running_out.join(QLatin1Char('\n')));
     if (auto *window = findChild<ScheduleWindow *>())
         window->show_device_state(full);
 }

@@ -39,6 +39,8 @@ private slots:
     void what_the_device_holds();
     void clock_changes_data();
     void clock_changes();
+    void pills_running_out_are_told_at_start_data();
+    void pills_running_out_are_told_at_start();
 
 private:
     void start(bool monitor = true, bool descriptor = false);
@@ -385,6 +387,37 @@ void TestAutoconnect::clock_changes()
     QCOMPARE(press(w.data(), "SaveButton").text, QStringLiteral("Данные сохранены"));
     QVERIFY2(!full().contains(warning), qPrintable(full()));
     QVERIFY2(full().endsWith(later.toString("dd.MM.yyyy HH:mm")), qPrintable(full()));
+}
+
+void TestAutoconnect::pills_running_out_are_told_at_start_data()
+{
+    QTest::addColumn<int>("pills"); // counted an hour ago, one call a day at 08:00
+    QTest::addColumn<bool>("told");
+    QTest::newRow("3 days left") << 3 << true;
+    QTest::newRow("30 days left") << 30 << false;
+}
+
+// A box that runs out within a week is told in the state line and its
+// tooltip as the program starts, with no box to dismiss.
+void TestAutoconnect::pills_running_out_are_told_at_start()
+{
+    QFETCH(int, pills);
+    QFETCH(bool, told);
+    const QDateTime now(QDate(2027, 1, 10), QTime(12, 0));
+    set_clock([now] { return now; });
+    const QDateTime eight(QDate(2027, 1, 11), QTime(8, 0));
+    write_settings("[General]\nNUM_BOX=1\nNUM_BOX_CALL=2\n[names]\nname1=Metformin\n"
+                   "[times]\ntime1="
+                   + QByteArray::number(eight.toSecsSinceEpoch()) + "\n[used]\nuse1=1\n"
+                   + "[stock]\npills1=" + QByteArray::number(pills)
+                   + "\ncounted1=" + QByteArray::number(now.addSecs(-3600).toSecsSinceEpoch())
+                   + "\ndose1=1\n");
+    BoxAnswerer no_box;
+    start(false);
+    QTest::qWait(50);
+    QCOMPARE(no_box.boxes.size(), 0);
+    QCOMPARE(line().contains(QStringLiteral("Таблетки заканчиваются")), told);
+    QCOMPARE(full().contains(QStringLiteral("Ячейка 1 («Metformin»): таблеток хватит до")), told);
 }
 
 QTEST_MAIN(TestAutoconnect)

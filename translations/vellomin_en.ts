@@ -1361,6 +1361,11 @@ The device was unplugged during the transfer: the schedule in the window is unch
         <translation>%1
 %2</translation>
     </message>
+    <message>
+        <source>Таблетки заканчиваются</source>
+        <extracomment>The state line, when a box runs out of pills soon</extracomment>
+        <translation>Pills running out</translation>
+    </message>
 </context>
 <context>
     <name>WidgetMenu</name>
