@@ -308,7 +308,11 @@ Cells edit_rounds(Results &r, QTableWidget *&plain, Probe *&plain_probe)
     auto *probe = new Probe(view);
     const int call1 = first_call_column(view->model());
     r.boxes = view->model()->rowCount();
-    r.calls = view->model()->columnCount() - call1;
+    // The stock's columns follow the calls.
+    r.calls = 0;
+    while (view->model()->headerData(call1 + r.calls, Qt::Horizontal).toString()
+           == QStringLiteral("Сигнал %1").arg(r.calls + 1))
+        ++r.calls;
     r.window = view->window()->size();
     if (r.boxes < 2 || r.calls < 1)
         fail("settings.cfg here must ask for 2 boxes or more");
