@@ -238,14 +238,15 @@ done
 [ "$(grep -c "$(printf '\r')\$" "$exp/sample/wine.csv")" = 13 ] || fail "sample: the CSV has not 13 CR LF lines"
 [ "$(grep -c 'не задано' "$exp/sample/wine.txt")" -ge 4 ] || fail "sample: the PDF does not say \"не задано\""
 # The expected bytes, with the times as this host's zone shows them. Box 2's
-# call 2 is on with no time, as the window reads it too.
+# call 2 is on with no time, as the window reads it too; no box keeps a
+# count of pills, so the last two columns are empty.
 {
     printf '\357\273\277'
-    printf '%s\r\n' 'Ячейка,Название лекарства,Сигнал,Время,Состояние' \
-        "1,\"Аспирин, 100 mg\",1,$(date -d @1767252600 +%H:%M),вкл." \
-        "1,\"Аспирин, 100 mg\",2,$(date -d @1767295800 +%H:%M),выкл." \
-        "2,Vitamin D,1,$(date -d @1767270600 +%H:%M),вкл." \
-        '2,Vitamin D,2,,вкл.'
+    printf '%s\r\n' 'Ячейка,Название лекарства,Сигнал,Время,Состояние,Осталось,Хватит до' \
+        "1,\"Аспирин, 100 mg\",1,$(date -d @1767252600 +%H:%M),вкл.,," \
+        "1,\"Аспирин, 100 mg\",2,$(date -d @1767295800 +%H:%M),выкл.,," \
+        "2,Vitamin D,1,$(date -d @1767270600 +%H:%M),вкл.,," \
+        '2,Vitamin D,2,,вкл.,,'
 } >"$exp/set/expected.csv"
 cmp "$exp/set/expected.csv" "$exp/set/wine.csv" || fail "set: the CSV is not the expected bytes"
 for text in 'Аспирин, 100 mg' 'Vitamin D' "$(date -d @1767252600 +%H:%M)" \
